@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the game (release) and plays it on the bundled demo content.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target dressup
+exec build/release/src/app/dressup --content content "$@"

@@ -1,0 +1,234 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TaskScheduler.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class SettingsStore;
+
+// Callbacks handed over from other threads, run on the main thread at a fixed point of the
+// frame (after input is polled).
+class MainThreadQueue {
+public:
+    void Post(std::function<void()> callback);
+    void Drain();
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> pending_;
+    std::vector<std::function<void()>> running_;
+    std::atomic<bool> hasPending_{false};
+};
+
+// The engine instance: owns the objects (scene, templates and objects under construction), the
+// registry behind every handle, the clocks, the frame tasks, and the frame loop in Step().
+class World {
+public:
+    explicit World(
+        std::unique_ptr<TimeSource> timeSource = std::make_unique<FixedTimeSource>(1.0 / 60.0));
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects -------------------------------------------------------------------------
+    // A new, active scene object (Awake of components added later runs at AddComponent).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Loaders build trees outside the scene first, so that every field is set before the first
+    // Awake, and then Spawn them or keep them as templates. `parent` must be detached too.
+    GameObject& CreateDetached(std::string name, GameObject* parent = nullptr);
+    // Puts a detached tree into the scene (under `parent`, keeping local values) and runs
+    // Awake and OnEnable of its components, object by object, depth first.
+    void Spawn(GameObject& detachedRoot, GameObject* parent = nullptr);
+    // Turns a detached tree into a template: kept, referable, never woken or updated.
+    void KeepAsTemplate(GameObject& detachedRoot);
+
+    template <typename T>
+    T& AddComponent(GameObject& object) {
+        return static_cast<T&>(AddComponent(object, ClassOf<T>()));
+    }
+    Component& AddComponent(GameObject& object, const ClassInfo& cls);
+
+    // A deep copy of `original` (a template or a scene object) as a new scene root named
+    // "<name>(Clone)". Saved fields are copied; references into the copied tree point into the
+    // copy. Awake and OnEnable of the copy's components run inside this call.
+    GameObject& Instantiate(const GameObject& original);
+
+    // From this call on the object (with everything below it) or component is absent; hooks
+    // and memory release follow at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // The object's root survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // ---- queries (scene objects only; templates and destroyed objects never match) --------
+    // First active object with that name, roots in order, depth first.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType() const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const;
+    std::vector<GameObject*> RootObjects() const;
+    std::vector<GameObject*> Templates() const;
+
+    // ---- scenes ---------------------------------------------------------------------------
+    // Builds the named scene's objects into this world (with CreateDetached and Spawn);
+    // returns false when there is no such scene (it has logged why).
+    using SceneLoader = std::function<bool(World&, std::string_view sceneName)>;
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    // Replaces every root object that does not survive loads, at the end of this frame.
+    void LoadScene(std::string name) { pendingScene_ = std::move(name); }
+    // The same, at once; for start-up and tests, never from inside a frame.
+    bool LoadSceneNow(std::string_view name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+
+    // ---- frame ----------------------------------------------------------------------------
+    // One frame: time, input, main-thread queue, Start, Update, tasks, LateUpdate, render,
+    // OnGUI, end of frame. See docs/lifecycle.md.
+    void Step();
+    const FrameTime& Time() const { return time_; }
+    void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    TimeSource& GetTimeSource() { return *timeSource_; }
+
+    struct FrameHooks {
+        std::function<void()> pollInput;
+        std::function<void()> render;
+        std::function<void()> endOfFrame;
+    };
+    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+
+    MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
+    TaskScheduler& Tasks() { return tasks_; }
+    const ObjectRegistry& Registry() const { return registry_; }
+
+    // The persistent settings store (owned by the app); flushed at the end of every frame
+    // that changed it.
+    void SetSettings(SettingsStore* settings) { settings_ = settings; }
+    SettingsStore& Settings() const;
+    bool HasSettings() const { return settings_ != nullptr; }
+
+    void Quit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void Reparent(GameObject& object, GameObject* newParent);
+    void Register(Object& object, const ClassInfo& cls);
+    void EnterScene(GameObject& root);
+    void ActivateTree(GameObject& root);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void WakeAndEnable(Component& component);
+    void Track(Component& component);
+    void MarkDestroyed(GameObject& object);
+    void MarkDestroyed(Component& component);
+    void FlushDestroyed();
+    void TearDown(GameObject& object);
+    void TearDown(Component& component);
+    void Free(GameObject& object);
+    void RunStarts();
+    void DoPendingSceneLoad();
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
+    template <typename F>
+    void VisitScene(F&& visit) const;
+
+    ObjectRegistry registry_;
+    std::unique_ptr<TimeSource> timeSource_;
+    FrameTime time_;
+    TaskScheduler tasks_{time_};
+    MainThreadQueue mainThreadQueue_;
+    FrameHooks hooks_;
+    SettingsStore* settings_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<std::unique_ptr<GameObject>> detached_;
+
+    // Per-hook lists in creation order. Entries are removed only in FlushDestroyed, so a loop
+    // over a list by index stays valid while handlers create or destroy components.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateUpdateList_;
+    std::vector<Component*> guiList_;
+    std::vector<Component*> pendingStart_;
+
+    std::vector<GameObject*> pendingObjectDestroys_;
+    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<GameObject*> destroyBatch_;
+    std::vector<Component*> componentDestroyBatch_;
+    std::vector<GameObject*> tornDownObjects_;
+    std::vector<Component*> tornDownComponents_;
+    bool anythingDestroyed_ = false;
+
+    SceneLoader sceneLoader_;
+    std::string pendingScene_;
+    std::string activeScene_;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+};
+
+template <typename F>
+void World::VisitScene(F&& visit) const {
+    // Active objects only; a false result from visit skips that object's subtree.
+    auto walk = [&](auto& self, GameObject& object) -> void {
+        if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
+            return;
+        }
+        if (!visit(object)) {
+            return;
+        }
+        for (const auto& child : object.children_) {
+            self(self, *child);
+        }
+    };
+    for (const auto& root : roots_) {
+        walk(walk, *root);
+    }
+}
+
+template <typename T>
+T* World::FindObjectOfType() const {
+    T* found = nullptr;
+    VisitScene([&](GameObject& object) {
+        if (found == nullptr) {
+            found = object.GetComponent<T>();
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    VisitScene([&](GameObject& object) {
+        for (T* t : object.GetComponents<T>()) {
+            out.push_back(t);
+        }
+        return true;
+    });
+    return out;
+}
+
+template <typename T>
+T& GameObject::AddComponent() {
+    return world_.AddComponent<T>(*this);
+}
+
+}  // namespace platform
