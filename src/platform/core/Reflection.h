@@ -102,7 +102,7 @@ struct FieldInfo {
     bool savedPrivate = false;  // a non-public field that content files still carry
     const ValueOps* ops = nullptr;
     std::vector<const MarkerInfo*> markers;
-    void* (*address)(Component* owner) = nullptr;  // static fields ignore the owner
+    void* (*address)(Object* owner) = nullptr;  // static fields ignore the owner
 
     ValueKind Kind() const { return ops->kind; }
     bool IsPublic() const { return visibility == Visibility::Public; }
@@ -116,10 +116,8 @@ struct FieldInfo {
         }
         return false;
     }
-    void* AddressIn(Component& owner) const { return address(&owner); }
-    const void* AddressIn(const Component& owner) const {
-        return address(const_cast<Component*>(&owner));
-    }
+    void* AddressIn(Object& owner) const { return address(&owner); }
+    const void* AddressIn(const Object& owner) const { return address(const_cast<Object*>(&owner)); }
 };
 
 // Argument of a method called by name (button bindings and messages).
@@ -277,7 +275,7 @@ public:
         using V = typename Traits::Value;
         static_assert(std::is_base_of_v<typename Traits::Class, T>);
         FieldInfo& f = AddField(std::move(name), OpsOf<V>());
-        f.address = [](Component* owner) -> void* { return &(static_cast<T*>(owner)->*Member); };
+        f.address = [](Object* owner) -> void* { return &(static_cast<T*>(owner)->*Member); };
         return FieldOptions(*this, f);
     }
     template <auto* Static>
@@ -285,7 +283,7 @@ public:
         using V = std::remove_pointer_t<decltype(Static)>;
         FieldInfo& f = AddField(std::move(name), OpsOf<V>());
         f.isStatic = true;
-        f.address = [](Component*) -> void* { return Static; };
+        f.address = [](Object*) -> void* { return Static; };
         return FieldOptions(*this, f);
     }
 

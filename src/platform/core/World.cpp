@@ -48,6 +48,9 @@ World::~World() {
     for (auto& d : detached_) {
         MarkDestroyed(*d);
     }
+    for (auto& a : assets_) {
+        Destroy(*a);
+    }
     FlushDestroyed();
 }
 
@@ -385,6 +388,26 @@ void World::Destroy(Component& c) {
     pendingComponentDestroys_.push_back(&c);
 }
 
+void World::Destroy(Asset& asset) {
+    if (asset.IsDestroyed()) {
+        return;
+    }
+    registry_.MarkDestroyed(asset);
+    pendingAssetDestroys_.push_back(&asset);
+    anythingDestroyed_ = true;
+}
+
+std::vector<Asset*> World::Assets() const {
+    std::vector<Asset*> out;
+    out.reserve(assets_.size());
+    for (const auto& a : assets_) {
+        if (!a->IsDestroyed()) {
+            out.push_back(a.get());
+        }
+    }
+    return out;
+}
+
 void World::TearDown(Component& c) {
     if (c.enableNotified_) {
         c.enableNotified_ = false;
@@ -464,6 +487,13 @@ void World::FlushDestroyed() {
         owned.reset();
     }
     tornDownObjects_.clear();
+    for (Asset* a : pendingAssetDestroys_) {
+        registry_.Remove(*a);
+    }
+    if (!pendingAssetDestroys_.empty()) {
+        std::erase_if(assets_, [](const std::unique_ptr<Asset>& a) { return a->IsDestroyed(); });
+        pendingAssetDestroys_.clear();
+    }
     anythingDestroyed_ = false;
 }
 

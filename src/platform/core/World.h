@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TaskScheduler.h"
@@ -68,6 +69,21 @@ public:
     // and memory release follow at the end of the frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+
+    // A new asset owned by this world; released by Destroy (at the end of the frame) or with
+    // the world.
+    template <typename T>
+    T& CreateAsset(std::string name) {
+        static_assert(std::is_base_of_v<Asset, T>);
+        auto owned = std::make_unique<T>();
+        T& asset = *owned;
+        Register(asset, ClassOf<T>());
+        asset.SetName(std::move(name));
+        assets_.push_back(std::move(owned));
+        return asset;
+    }
+    void Destroy(Asset& asset);
+    std::vector<Asset*> Assets() const;
 
     // The object's root survives scene loads.
     void DontDestroyOnLoad(GameObject& object);
@@ -160,6 +176,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<GameObject>> detached_;
+    std::vector<std::unique_ptr<Asset>> assets_;
+    std::vector<Asset*> pendingAssetDestroys_;
 
     // Per-hook lists in creation order. Entries are removed only in FlushDestroyed, so a loop
     // over a list by index stays valid while handlers create or destroy components.
