@@ -117,7 +117,9 @@ struct FieldInfo {
         return false;
     }
     void* AddressIn(Object& owner) const { return address(&owner); }
-    const void* AddressIn(const Object& owner) const { return address(const_cast<Object*>(&owner)); }
+    const void* AddressIn(const Object& owner) const {
+        return address(const_cast<Object*>(&owner));
+    }
 };
 
 // Argument of a method called by name (button bindings and messages).

@@ -11,6 +11,15 @@ namespace platform {
 template <typename T>
 class Ref;
 
+// A value type of its own (a method call, say) teaches reflection how to handle it by
+// specialising ValueTraits with: static constexpr bool custom = true; static constexpr
+// ValueKind kind; Read(V&, json, ReferenceContext&) -> bool; Write(const V&, ReferenceContext&)
+// -> json; Copy(V&, const V&, ReferenceContext&).
+template <typename V>
+struct ValueTraits {
+    static constexpr bool custom = false;
+};
+
 namespace detail {
 
 template <typename V>
@@ -53,7 +62,9 @@ struct RecordTraits<Color> {
 
 template <typename V>
 constexpr ValueKind KindOf() {
-    if constexpr (std::is_same_v<V, bool>) {
+    if constexpr (ValueTraits<V>::custom) {
+        return ValueTraits<V>::kind;
+    } else if constexpr (std::is_same_v<V, bool>) {
         return ValueKind::Other;
     } else if constexpr (std::is_enum_v<V>) {
         return sizeof(V) == 4 && std::is_signed_v<std::underlying_type_t<V>> ? ValueKind::Int32
@@ -108,7 +119,9 @@ void CopyValue(V& dst, const V& src, ReferenceContext& refs);
 
 template <typename V>
 bool ReadJson(V& value, const nlohmann::json& json, ReferenceContext& refs) {
-    if constexpr (std::is_same_v<V, bool>) {
+    if constexpr (ValueTraits<V>::custom) {
+        return ValueTraits<V>::Read(value, json, refs);
+    } else if constexpr (std::is_same_v<V, bool>) {
         if (!json.is_boolean()) {
             return false;
         }
@@ -184,7 +197,9 @@ bool ReadJson(V& value, const nlohmann::json& json, ReferenceContext& refs) {
 
 template <typename V>
 nlohmann::json WriteJson(const V& value, ReferenceContext& refs) {
-    if constexpr (std::is_enum_v<V>) {
+    if constexpr (ValueTraits<V>::custom) {
+        return ValueTraits<V>::Write(value, refs);
+    } else if constexpr (std::is_enum_v<V>) {
         return static_cast<std::underlying_type_t<V>>(value);
     } else if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
         if constexpr (std::is_floating_point_v<V>) {
@@ -216,11 +231,13 @@ nlohmann::json WriteJson(const V& value, ReferenceContext& refs) {
 
 template <typename V>
 void CopyValue(V& dst, const V& src, ReferenceContext& refs) {
-    if constexpr (IsRef<V>::value) {
+    if constexpr (ValueTraits<V>::custom) {
+        ValueTraits<V>::Copy(dst, src, refs);
+    } else if constexpr (IsRef<V>::value) {
         using Target = typename IsRef<V>::Target;
         Target* original = src.Get();
         dst = original ? Ref<Target>(static_cast<Target*>(refs.Remap(original))) : src;
-    } else if constexpr (IsVector<V>::value && IsRef<typename IsVector<V>::Element>::value) {
+    } else if constexpr (IsVector<V>::value) {
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i) {
             CopyValue(dst[i], src[i], refs);
@@ -235,8 +252,8 @@ constexpr bool IsReadable() {
     if constexpr (IsVector<V>::value) {
         return IsReadable<typename IsVector<V>::Element>();
     } else {
-        return std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
-               IsRef<V>::value || RecordTraits<V>::isRecord;
+        return ValueTraits<V>::custom || std::is_arithmetic_v<V> || std::is_enum_v<V> ||
+               std::is_same_v<V, std::string> || IsRef<V>::value || RecordTraits<V>::isRecord;
     }
 }
 

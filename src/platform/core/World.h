@@ -6,11 +6,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TaskScheduler.h"
 #include "platform/core/Time.h"
 
@@ -136,6 +139,26 @@ public:
     SettingsStore& Settings() const;
     bool HasSettings() const { return settings_ != nullptr; }
 
+    Screen& GetScreen() { return screen_; }
+    const Screen& GetScreen() const { return screen_; }
+
+    // Services the app attaches (input, audio, ad network...), one of each type, not owned.
+    template <typename T>
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <typename T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <typename T>
+    T& GetService() const {
+        T* service = FindService<T>();
+        PLATFORM_CHECK(service != nullptr, "a service this code needs was not attached");
+        return *service;
+    }
+
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
 
@@ -172,6 +195,8 @@ private:
     MainThreadQueue mainThreadQueue_;
     FrameHooks hooks_;
     SettingsStore* settings_ = nullptr;
+    Screen screen_;
+    std::unordered_map<std::type_index, void*> services_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
