@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::settings_test {
+
+// A fresh folder under the system temp folder, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+std::uint64_t InodeOf(const std::filesystem::path& path);
+
+struct ChildResult {
+    bool exited = false;  // false when killed by a signal
+    int exitCode = -1;
+    std::string output;  // what the body returned
+};
+
+// Runs `body` in a forked child that then ends with _exit(0), so nothing of the test framework
+// runs twice. The body can also end the child itself with _exit.
+ChildResult RunInChild(const std::function<std::string()>& body);
+
+}  // namespace platform::settings_test
