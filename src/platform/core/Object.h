@@ -113,7 +113,10 @@ public:
     Handle GetHandle() const { return handle_; }
     const ObjectRegistry* GetRegistry() const { return registry_; }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+    // Handles are per world, so the registry is part of the identity.
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return a.registry_ == b.registry_ && a.handle_ == b.handle_;
+    }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsAlive(); }
 
     static Ref FromHandle(const ObjectRegistry* registry, Handle handle) {

@@ -36,6 +36,13 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 
+// A list of references. A trait of its own because `IsVector<V>::value && IsRef<typename
+// IsVector<V>::Element>::value` names a member that non-vectors lack, even behind the `&&`.
+template <typename V>
+struct IsRefList : std::false_type {};
+template <typename T>
+struct IsRefList<std::vector<Ref<T>>> : std::true_type {};
+
 // Value records: plain structs written as arrays of numbers.
 template <typename V>
 struct RecordTraits {
@@ -282,7 +289,7 @@ struct OpsTable {
         }
     }
     static size_t ListAbsentCount(const void* p) {
-        if constexpr (IsVector<V>::value && IsRef<typename IsVector<V>::Element>::value) {
+        if constexpr (IsRefList<V>::value) {
             size_t n = 0;
             for (const auto& r : *static_cast<const V*>(p)) {
                 n += r.IsAlive() ? 0 : 1;
@@ -295,7 +302,7 @@ struct OpsTable {
     static void VisitReferences(const void* p, void (*visit)(Object*, void*), void* user) {
         if constexpr (IsRef<V>::value) {
             visit(static_cast<const V*>(p)->Get(), user);
-        } else if constexpr (IsVector<V>::value && IsRef<typename IsVector<V>::Element>::value) {
+        } else if constexpr (IsRefList<V>::value) {
             for (const auto& r : *static_cast<const V*>(p)) {
                 visit(r.Get(), user);
             }
@@ -305,7 +312,7 @@ struct OpsTable {
         if constexpr (IsRef<V>::value) {
             using Target = typename IsRef<V>::Target;
             *static_cast<V*>(p) = objects.empty() ? V() : V(dynamic_cast<Target*>(objects.front()));
-        } else if constexpr (IsVector<V>::value && IsRef<typename IsVector<V>::Element>::value) {
+        } else if constexpr (IsRefList<V>::value) {
             using Element = typename IsVector<V>::Element;
             using Target = typename IsRef<Element>::Target;
             V fresh(objects.size());

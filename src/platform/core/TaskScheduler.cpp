@@ -169,6 +169,20 @@ void TaskScheduler::ResumeDue() {
             Run(r);
         }
     }
+    // A task that awaits another has usually started it, so it comes first in start order and
+    // the pass above reached it before the awaited task ended. Resume such waiters in this same
+    // phase, as if the awaited task's steps were their own. Each round needs a task to have
+    // ended, so the rounds stop.
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        for (size_t i = 0; i < count; ++i) {
+            TaskRecord& r = *tasks_[i];
+            if (r.wait == TaskWait::OtherTask && IsDue(r)) {
+                Run(r);
+                resumed = true;
+            }
+        }
+    }
     if (resumeDepth_ == 0) {
         Sweep();
     }

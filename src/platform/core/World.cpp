@@ -33,6 +33,15 @@ void MainThreadQueue::Drain() {
 
 // ---- construction ---------------------------------------------------------------------------
 
+namespace {
+// Everything below a destroyed object is released with it at the end of the frame, so an object
+// put there now would be freed while the frame loop still lists its components.
+void CheckCanTakeChildren(const GameObject* parent) {
+    PLATFORM_CHECK(parent == nullptr || !parent->IsDestroyed(),
+                   "a destroyed object takes no new children");
+}
+}  // namespace
+
 World::World(std::unique_ptr<TimeSource> timeSource) : timeSource_(std::move(timeSource)) {}
 
 World::~World() {
@@ -60,6 +69,7 @@ void World::Register(Object& object, const ClassInfo& cls) {
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     PLATFORM_CHECK(parent == nullptr || parent->inScene_, "CreateObject takes a scene parent");
+    CheckCanTakeChildren(parent);
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     Register(ref, ClassOf<GameObject>());
@@ -72,6 +82,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 GameObject& World::CreateDetached(std::string name, GameObject* parent) {
     PLATFORM_CHECK(parent == nullptr || (!parent->inScene_ && !parent->isTemplate_),
                    "a detached object's parent must be detached too");
+    CheckCanTakeChildren(parent);
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     Register(ref, ClassOf<GameObject>());
@@ -99,7 +110,9 @@ void World::Spawn(GameObject& detachedRoot, GameObject* parent) {
         detachedRoot.parent_ == nullptr && !detachedRoot.inScene_ && !detachedRoot.isTemplate_,
         "Spawn takes the root of a detached tree");
     PLATFORM_CHECK(parent == nullptr || parent->inScene_, "Spawn takes a scene parent");
+    CheckCanTakeChildren(parent);
     std::unique_ptr<GameObject> owned = Detach(detachedRoot);
+    detachedRoot.inScene_ = true;  // before Attach, which files a root by where it belongs
     Attach(std::move(owned), parent);
     EnterScene(detachedRoot);
 }
@@ -339,6 +352,7 @@ void World::Reparent(GameObject& object, GameObject* newParent) {
     }
     PLATFORM_CHECK(newParent == nullptr || (newParent != &object && !newParent->IsChildOf(object)),
                    "an object cannot become a child of itself or of its descendants");
+    CheckCanTakeChildren(newParent);
     PLATFORM_CHECK(newParent == nullptr || (newParent->inScene_ == object.inScene_ &&
                                             newParent->isTemplate_ == object.isTemplate_),
                    "re-parenting stays within the scene, a template, or a detached tree");
