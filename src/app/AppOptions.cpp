@@ -1,0 +1,44 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
+    CLI::App cli{"A dress-up game. Plays in a window, or headless for automation and tests."};
+    cli.add_flag("--headless", options.headless, "Run without a display (offscreen)");
+    cli.add_option("--frames", options.frames, "Headless: stop after N frames")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", options.seconds, "Headless: stop after S seconds of game time")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", options.fixedFrameDuration,
+                   "Frame duration in seconds for headless runs")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--content", options.contentDir, "Content folder")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", options.scene, "Scene to start with");
+    cli.add_option("--data-dir", options.dataDir, "Persistent data folder (settings, pictures)");
+    cli.add_option("--log", options.logFile, "Also write the log to this file");
+    cli.add_option("--check-content", options.checkContentDir,
+                   "Validate every scene and template of a content folder and exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "dressup";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "dressup";
+    }
+    return std::filesystem::current_path() / ".dressup-data";
+}
+
+}  // namespace app

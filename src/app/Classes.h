@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/content/ClassRegistry.h"
+
+namespace app {
+
+// Every class that content files may name: the platform's and the game's.
+void RegisterAllClasses(platform::ClassRegistry& registry);
+
+}  // namespace app

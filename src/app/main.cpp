@@ -1,0 +1,10 @@
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    if (auto exitCode = app::ParseCommandLine(argc, argv, options)) {
+        return *exitCode;
+    }
+    return app::RunApp(options);
+}
