@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -23,6 +24,14 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 TaskRef Component::StartTask(std::string name, Task task) {
+    // A task ends when its object is deactivated, so one started while it is inactive would
+    // run until some later deactivation: refuse it, as the task could never be stopped by the
+    // rule that governs every other task.
+    if (!gameObject_->IsActiveInHierarchy() || gameObject_->IsTemplate() || IsDestroyed()) {
+        Log::ErrorF("Frame task \"{}\" of {} cannot start: the object \"{}\" is inactive", name,
+                    GetClass().name, gameObject_->GetName());
+        return TaskRef();
+    }
     return world_->Tasks().Start(*this, std::move(name), std::move(task));
 }
 

@@ -377,3 +377,22 @@ TEST(FrameTasks, AnExceptionEndsOnlyThatTaskAndIsLoggedWithItsNameAndOwner) {
                             "Frame task \"FailsLater\" of Owner on object \"wardrobe\" failed: "
                             "broken later"));
 }
+
+TEST(FrameTasks, ATaskCannotStartOnAnInactiveObject) {
+    JournalScope j;
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& child = world.CreateObject("child", &parent);
+    Owner& owner = child.AddComponent<Owner>();
+    parent.SetActive(false);
+    LogCapture log;
+    TaskRef ref = owner.StartTask("Steps", Steps("refused"));
+    EXPECT_FALSE(ref.IsRunning());
+    // Never started, yet its coroutine frame is released: the local never existed.
+    EXPECT_THAT(j.Take(), IsEmpty());
+    EXPECT_THAT(log.Errors(), ElementsAre("Frame task \"Steps\" of Owner cannot start: the "
+                                          "object \"child\" is inactive"));
+    parent.SetActive(true);
+    world.Step();
+    EXPECT_THAT(j.Take(), IsEmpty());
+}
