@@ -6,6 +6,8 @@ packages=(
     g++ cmake ninja-build pkg-config git
     nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libspng-dev
+    libsdl2-dev libsdl2-mixer-dev
 )
 
 missing=()

@@ -1,11 +1,34 @@
 #include "app/Classes.h"
 
 #include "app/Heartbeat.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics2d/BoxCollider2D.h"
+#include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/PolygonCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace app {
 
 void RegisterAllClasses(platform::ClassRegistry& registry) {
-    platform::RegisterPlatformClasses(registry);
+    using namespace platform;
+    RegisterPlatformClasses(registry);
+    // Rendering, physics, animation and sound.
+    registry.Register<Camera>();
+    registry.Register<RenderTexture>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<BoxCollider2D>();
+    registry.Register<CircleCollider2D>();
+    registry.Register<PolygonCollider2D>();
+    registry.Register<Animator>();
+    registry.Register<ParticleSystem>();
+    registry.Register<AudioClip>();
+    registry.Register<AudioSource>();
+    // The sample scene's proof of life.
     registry.Register<Heartbeat>();
 }
 

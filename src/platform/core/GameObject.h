@@ -126,7 +126,7 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <typename F>
 void GameObject::VisitComponents(bool includeInactive, F&& visit) const {
-    if (IsDestroyed() || (!includeInactive && !activeInHierarchy_ && !isTemplate_)) {
+    if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) {
         return;
     }
     for (const auto& c : components_) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
 
 namespace platform {
 
@@ -10,7 +11,17 @@ class Renderer : public Component {
 public:
     virtual Bounds GetWorldBounds() const = 0;
 
-    static void Reflect(ClassBuilder<Renderer>& c) { c.Name("Renderer").Base<Component>(); }
+    // This renderer's own material; drawing multiplies the renderer's colour by its colour.
+    Material& GetMaterial() { return material_; }
+    const Material& GetMaterial() const { return material_; }
+
+    static void Reflect(ClassBuilder<Renderer>& c) {
+        c.Name("Renderer").Base<Component>();
+        c.Field<&Renderer::material_>("material");
+    }
+
+private:
+    Material material_;
 };
 
 }  // namespace platform
