@@ -51,10 +51,18 @@ bool ValueTraits<MethodCall>::Read(MethodCall& call, const nlohmann::json& json,
     call.argument = std::monostate{};
     if (json.contains("argument")) {
         const nlohmann::json& a = json["argument"];
+        int whole = 0;
+        float real = 0.0f;
         if (a.is_number_integer()) {
-            call.argument = a.get<int>();
+            if (!detail::ReadJson(whole, a, refs)) {
+                return false;  // out of the int range
+            }
+            call.argument = whole;
         } else if (a.is_number()) {
-            call.argument = a.get<float>();
+            if (!detail::ReadJson(real, a, refs)) {
+                return false;
+            }
+            call.argument = real;
         } else if (a.is_string()) {
             call.argument = a.get<std::string>();
         } else if (a.is_object()) {

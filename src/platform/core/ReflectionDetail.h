@@ -4,6 +4,7 @@
 // remaining templates. Included at the end of Reflection.h; not meant to be included alone.
 
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace platform {
@@ -135,13 +136,17 @@ bool ReadJson(V& value, const nlohmann::json& json, ReferenceContext& refs) {
         value = json.get<bool>();
         return true;
     } else if constexpr (std::is_enum_v<V>) {
-        if (!json.is_number_integer()) {
+        std::underlying_type_t<V> raw{};
+        if (!ReadJson(raw, json, refs)) {
             return false;
         }
-        value = static_cast<V>(json.get<std::underlying_type_t<V>>());
+        value = static_cast<V>(raw);
         return true;
     } else if constexpr (std::is_integral_v<V>) {
-        if (!json.is_number_integer()) {
+        // An unsigned value above the signed range would wrap in get<int64_t>().
+        if (!json.is_number_integer() ||
+            (json.is_number_unsigned() &&
+             json.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))) {
             return false;
         }
         auto wide = json.get<int64_t>();
@@ -152,10 +157,12 @@ bool ReadJson(V& value, const nlohmann::json& json, ReferenceContext& refs) {
         value = static_cast<V>(wide);
         return true;
     } else if constexpr (std::is_floating_point_v<V>) {
-        if (!json.is_number()) {
+        // Converting a double outside a float's range is undefined behaviour.
+        if (!json.is_number() || !std::isfinite(json.get<double>()) ||
+            std::abs(json.get<double>()) > double(std::numeric_limits<V>::max())) {
             return false;
         }
-        value = json.get<V>();
+        value = static_cast<V>(json.get<double>());
         return true;
     } else if constexpr (std::is_same_v<V, std::string>) {
         if (!json.is_string()) {
@@ -189,13 +196,15 @@ bool ReadJson(V& value, const nlohmann::json& json, ReferenceContext& refs) {
         if (!json.is_array() || json.size() != size_t(n)) {
             return false;
         }
-        float* data = RecordTraits<V>::Data(value);
+        // Read into a copy, so a bad element leaves the value as it was.
+        V read = value;
+        float* data = RecordTraits<V>::Data(read);
         for (int i = 0; i < n; ++i) {
-            if (!json[i].is_number()) {
+            if (!ReadJson(data[i], json[i], refs)) {
                 return false;
             }
-            data[i] = json[i].get<float>();
         }
+        value = read;
         return true;
     } else {
         static_assert(sizeof(V) == 0, "this field type cannot be read from a content file");

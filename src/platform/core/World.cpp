@@ -638,9 +638,7 @@ void World::Step() {
     time_.frameCount += 1;
     time_.realDeltaTime = realDelta;
     time_.realTime += realDelta;
-    // A long stall (a debugger, a slow disk) must not turn into one giant game step.
-    constexpr double kMaximumDeltaTime = 1.0 / 3.0;
-    time_.deltaTime = std::min(realDelta, kMaximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = std::min(realDelta, maximumDeltaTime_) * time_.timeScale;
     time_.gameTime += time_.deltaTime;
 
     if (hooks_.pollInput) {

@@ -120,6 +120,9 @@ public:
     void Step();
     const FrameTime& Time() const { return time_; }
     void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // The longest game step one frame may take (default 1/3 s): a long stall (a debugger, a
+    // slow disk) must not turn into one giant step of game time.
+    void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
     TimeSource& GetTimeSource() { return *timeSource_; }
 
     struct FrameHooks {
@@ -223,6 +226,7 @@ private:
     std::string pendingScene_;
     std::string activeScene_;
     bool quitRequested_ = false;
+    double maximumDeltaTime_ = 1.0 / 3.0;
     bool inFrame_ = false;
 };
 
