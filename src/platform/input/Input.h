@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/InputSource.h"
+#include "platform/input/Key.h"
+#include "platform/input/Touch.h"
+
+namespace platform {
+
+// The player's input as one frame sees it: touches, the mouse and keys, read once at the start
+// of the frame. The app attaches it to its World and polls it in the frame loop:
+//
+//   world.SetService<Input>(&input);
+//   hooks.pollInput = [&input] { input.Poll(); };
+//
+// Anything that happens twice within one frame (a button that goes down and up, a finger that
+// touches and lifts) is spread over two frames, so that code polling once per frame sees both.
+class Input {
+public:
+    explicit Input(InputSource* source = nullptr) : source_(source) {}
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Not owned; null reads no events.
+    void SetSource(InputSource* source) { source_ = source; }
+
+    // Starts a new frame: retires what ended last frame and applies the source's new events.
+    void Poll();
+    // Starts a new frame with these events instead of the source's.
+    void BeginFrame(const std::vector<InputEvent>& events);
+
+    // ---- touches: fingers in the order they went down ---------------------------------------
+    const std::vector<Touch>& Touches() const { return touches_; }
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const;
+
+    // ---- mouse ------------------------------------------------------------------------------
+    // Went down this frame.
+    bool GetMouseButtonDown(MouseButton button = MouseButton::Primary) const;
+    // Is down now (true in the frame it went down, false in the frame it went up).
+    bool GetMouseButton(MouseButton button = MouseButton::Primary) const;
+    // Went up this frame.
+    bool GetMouseButtonUp(MouseButton button = MouseButton::Primary) const;
+    // Screen pixels, origin bottom-left, z = 0.
+    glm::vec3 MousePosition() const { return glm::vec3(mousePosition_, 0.0f); }
+
+    // ---- keys -------------------------------------------------------------------------------
+    bool GetKeyDown(Key key) const;
+    bool GetKey(Key key) const;
+    bool GetKeyUp(Key key) const;
+    // Keys that went down this frame, in order.
+    const std::vector<Key>& KeysDown() const { return keysDown_; }
+
+private:
+    struct FingerState {
+        bool endPending = false;  // lifted in the frame it went down: ends next frame
+        TouchPhase pendingPhase = TouchPhase::Ended;
+        glm::vec2 pendingPosition{0.0f};
+        glm::vec2 frameStart{0.0f};
+    };
+    struct ButtonState {
+        bool down = false;
+        bool held = false;
+        bool up = false;
+        bool upPending = false;
+    };
+
+    void StartFrame();
+    void Apply(const InputEvent& event);
+    int FindLiveTouch(int64_t fingerId) const;
+    void EndTouch(int index, TouchPhase phase, glm::vec2 position);
+    void Release(Key key);
+
+    InputSource* source_ = nullptr;
+    std::vector<InputEvent> events_;
+    std::vector<Touch> touches_;
+    std::vector<FingerState> fingers_;  // parallel to touches_
+    std::array<ButtonState, kMouseButtonCount> buttons_{};
+    glm::vec2 mousePosition_{0.0f};
+    std::vector<Key> keysDown_;
+    std::vector<Key> keysUp_;
+    std::vector<Key> keysHeld_;
+    std::vector<Key> keysUpPending_;
+};
+
+}  // namespace platform

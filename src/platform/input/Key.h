@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Keyboard keys the game and the automation scripts use. Escape doubles as the phone's back
+// button.
+// clang-format off
+enum class Key : int32_t {
+    Unknown,
+    Escape, Return, Space, Backspace, Tab,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+// clang-format on
+
+// "Escape", "P", "Alpha3", "LeftArrow", ...; "Unknown" for Key::Unknown.
+std::string_view KeyName(Key key);
+// The key with that name, ignoring case; Key::Unknown when there is none.
+Key KeyFromName(std::string_view name);
+
+}  // namespace platform

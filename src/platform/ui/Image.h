@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+enum class ImageType : int32_t {
+    Simple,  // the sprite stretched over the rectangle
+    Filled,  // only the part given by fillAmount, along fillMethod
+};
+
+enum class FillMethod : int32_t { Horizontal, Vertical };
+
+// A sprite drawn in the object's rectangle, tinted by its colour. Without a sprite the
+// rectangle is filled with the colour.
+class Image : public Graphic {
+public:
+    Ref<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int32_t fillOrigin = 0;  // 0 fills from the left or bottom, 1 from the right or top
+    bool preserveAspect = false;
+
+    // Always within [0, 1]: a value outside (also one read from content) counts as the
+    // nearest end, and NaN as 0.
+    float GetFillAmount() const { return ClampFill(fillAmount_); }
+    void SetFillAmount(float amount) { fillAmount_ = ClampFill(amount); }
+
+    static float ClampFill(float amount);
+
+    static void Reflect(ClassBuilder<Image>& c) {
+        c.Name("Image").Base<Graphic>();
+        c.Field<&Image::sprite>("sprite");
+        c.Field<&Image::type>("type");
+        c.Field<&Image::fillMethod>("fillMethod");
+        c.Field<&Image::fillOrigin>("fillOrigin");
+        c.Field<&Image::preserveAspect>("preserveAspect");
+        c.Field<&Image::fillAmount_>("fillAmount").SavedPrivate();
+    }
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/ui/GUI.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+
+namespace platform {
+namespace {
+
+// Draws a frame counter along the bottom of the screen, as a diagnostics overlay does.
+class FrameLabel : public Component {
+public:
+    void OnGUI() override {
+        const Screen& screen = GetWorld().GetScreen();
+        int band = screen.height / 10;
+        GUIStyle style;
+        style.fontSize = band;
+        style.textColor = Color::White();
+        GUI::Label({0, float(screen.height - band), float(screen.width), float(band)},
+                   fmt::format("frame {}", GetWorld().Time().frameCount), style);
+    }
+    static void Reflect(ClassBuilder<FrameLabel>& c) { c.Name("FrameLabel").Base<Component>(); }
+};
+
+TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheBoundDrawList) {
+    World world;
+    world.GetScreen().SetSize(1080, 1917);
+    world.CreateObject("fps").AddComponent<FrameLabel>();
+    GuiDrawList drawList;
+    GUI::SetDrawList(&drawList);
+    World::FrameHooks hooks;
+    hooks.render = [&] { drawList.Clear(); };  // the renderer starts each frame's GUI afresh
+    world.SetFrameHooks(hooks);
+
+    world.Step();
+    world.Step();
+    ASSERT_EQ(drawList.Labels().size(), 1u);
+    const GuiLabel& label = drawList.Labels()[0];
+    EXPECT_EQ(label.text, "frame 2");
+    EXPECT_EQ(label.position, (Rect{0, 1726, 1080, 191}));
+    EXPECT_EQ(label.style.fontSize, 191);
+    EXPECT_EQ(label.style.alignment, TextAnchor::UpperLeft);
+
+    GUI::SetDrawList(nullptr);
+    drawList.Clear();
+    world.Step();
+    EXPECT_TRUE(drawList.Labels().empty());
+}
+
+}  // namespace
+}  // namespace platform
