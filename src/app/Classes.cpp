@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiClasses.h"
 
 namespace app {
 
@@ -28,6 +29,10 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     registry.Register<ParticleSystem>();
     registry.Register<AudioClip>();
     registry.Register<AudioSource>();
+    // The interface.
+    for (const ClassInfo* cls : UiClasses()) {
+        registry.Register(*cls);
+    }
     // The sample scene's proof of life.
     registry.Register<Heartbeat>();
 }
