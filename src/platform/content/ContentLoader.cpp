@@ -53,12 +53,7 @@ bool ContentLoader::LoadScene(std::string_view name) {
     }
     reader.SetFields();  // loads the templates the scene refers to
     Record(reader, std::string(name), false);
-    for (GameObject* root : reader.Roots()) {
-        // An Awake of an earlier root may have destroyed a later one through a reference.
-        if (!root->IsDestroyed()) {
-            world_.Spawn(*root);
-        }
-    }
+    world_.SpawnAll(reader.Roots());
     return true;
 }
 

@@ -106,15 +106,40 @@ void ForEachInTree(GameObject& root, F&& f) {
 }  // namespace
 
 void World::Spawn(GameObject& detachedRoot, GameObject* parent) {
+    PLATFORM_CHECK(parent == nullptr || parent->inScene_, "Spawn takes a scene parent");
+    CheckCanTakeChildren(parent);
+    PlaceInScene(detachedRoot, parent);
+    ActivateTree(detachedRoot);
+}
+
+void World::SpawnAll(const std::vector<GameObject*>& detachedRoots) {
+    // Every root is in the scene before the first Awake, so that an Awake can find objects of
+    // roots listed after its own.
+    for (GameObject* root : detachedRoots) {
+        PlaceInScene(*root, nullptr);
+    }
+    for (GameObject* root : detachedRoots) {
+        if (!root->IsDestroyed()) {
+            ActivateTree(*root);
+        }
+    }
+}
+
+void World::PlaceInScene(GameObject& detachedRoot, GameObject* parent) {
     PLATFORM_CHECK(
         detachedRoot.parent_ == nullptr && !detachedRoot.inScene_ && !detachedRoot.isTemplate_,
         "Spawn takes the root of a detached tree");
-    PLATFORM_CHECK(parent == nullptr || parent->inScene_, "Spawn takes a scene parent");
-    CheckCanTakeChildren(parent);
     std::unique_ptr<GameObject> owned = Detach(detachedRoot);
     detachedRoot.inScene_ = true;  // before Attach, which files a root by where it belongs
     Attach(std::move(owned), parent);
-    EnterScene(detachedRoot);
+    ForEachInTree(detachedRoot, [this](GameObject& o) {
+        o.inScene_ = true;
+        o.activeInHierarchy_ =
+            o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
+        for (auto& c : o.components_) {
+            Track(*c);
+        }
+    });
 }
 
 void World::KeepAsTemplate(GameObject& detachedRoot) {
@@ -128,18 +153,6 @@ void World::KeepAsTemplate(GameObject& detachedRoot) {
             o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
     });
     templates_.push_back(std::move(owned));
-}
-
-void World::EnterScene(GameObject& root) {
-    ForEachInTree(root, [this](GameObject& o) {
-        o.inScene_ = true;
-        o.activeInHierarchy_ =
-            o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
-        for (auto& c : o.components_) {
-            Track(*c);
-        }
-    });
-    ActivateTree(root);
 }
 
 void World::Track(Component& c) {

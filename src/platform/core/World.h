@@ -54,6 +54,9 @@ public:
     // Puts a detached tree into the scene (under `parent`, keeping local values) and runs
     // Awake and OnEnable of its components, object by object, depth first.
     void Spawn(GameObject& detachedRoot, GameObject* parent = nullptr);
+    // The same for the roots of a whole scene: all of them enter the scene first, then their
+    // components wake root by root, so an Awake finds objects of any root.
+    void SpawnAll(const std::vector<GameObject*>& detachedRoots);
     // Turns a detached tree into a template: kept, referable, never woken or updated.
     void KeepAsTemplate(GameObject& detachedRoot);
 
@@ -172,7 +175,7 @@ private:
 
     void Reparent(GameObject& object, GameObject* newParent);
     void Register(Object& object, const ClassInfo& cls);
-    void EnterScene(GameObject& root);
+    void PlaceInScene(GameObject& detachedRoot, GameObject* parent);
     void ActivateTree(GameObject& root);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
