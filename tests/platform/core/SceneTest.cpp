@@ -167,3 +167,18 @@ TEST(Scene, LoadingWithoutALoaderFailsWithAClearMessage) {
     EXPECT_FALSE(world.LoadSceneNow("title"));
     EXPECT_THAT(log.Errors(), ElementsAre("Cannot load scene \"title\": no scene loader is set"));
 }
+
+TEST(Scenes, EveryRootOfASceneIsFoundFromTheFirstAwake) {
+    JournalScope j;
+    World world;
+    GameObject& first = world.CreateDetached("first");
+    Recorder& early = first.AddComponent<Recorder>();
+    GameObject& second = world.CreateDetached("second");
+    world.CreateDetached("button", &second).AddComponent<Recorder>();
+    bool foundLaterRoot = false;
+    early.On(Hook::Awake, [&] { foundLaterRoot = world.Find("button") != nullptr; });
+    world.SpawnAll({&first, &second});
+    EXPECT_TRUE(foundLaterRoot);
+    EXPECT_THAT(j.Take(),
+                ElementsAre("first.Awake", "first.OnEnable", "button.Awake", "button.OnEnable"));
+}
