@@ -1,13 +1,23 @@
 #include "app/App.h"
 
-#include <memory>
+#include <fmt/format.h>
 
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Automation.h"
 #include "app/Classes.h"
+#include "app/ContentCheck.h"
+#include "app/ResourceLoaders.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/content/ImageLoaders.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/services/DeviceIdentity.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace app {
@@ -30,12 +40,46 @@ bool ShouldStop(const AppOptions& options, const platform::World& world) {
     return !options.frames && !options.seconds && t.frameCount >= 600;
 }
 
+// With a script the run lasts as long as the script, unless --frames or --seconds cut it short.
+std::optional<std::string> LimitReached(const AppOptions& options, const platform::World& world) {
+    const platform::FrameTime& t = world.Time();
+    if (options.frames && t.frameCount >= uint64_t(*options.frames)) {
+        return fmt::format("the run reached its limit of {} frames", *options.frames);
+    }
+    if (options.seconds && t.gameTime >= *options.seconds) {
+        return fmt::format("the run reached its limit of {} s", *options.seconds);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
     if (options.logFile && !platform::Log::OpenFile(options.logFile->string())) {
         platform::Log::ErrorF("Cannot open the log file {}", options.logFile->string());
         return 1;
+    }
+    // The log file is the run's; a later run in the same process (a test) opens its own.
+    struct LogFileCloser {
+        bool open;
+        ~LogFileCloser() {
+            if (open) {
+                platform::Log::CloseFile();
+            }
+        }
+    } logFileCloser{options.logFile.has_value()};
+    if (options.checkContentDir) {
+        return CheckContent(*options.checkContentDir, std::cout);
+    }
+    std::optional<AutomationScript> script;
+    if (options.scriptFile) {
+        script = LoadAutomationScript(*options.scriptFile);
+        if (!script->IsValid()) {
+            for (const std::string& error : script->errors) {
+                platform::Log::Error(error);
+            }
+            return 1;
+        }
     }
     if (!options.headless) {
         platform::Log::Info(
@@ -51,29 +95,62 @@ int RunApp(const AppOptions& options) {
         return 1;
     }
 
+    platform::DeviceIdentity identity(options.platform);
+    // Headless runs read the player's input from a script.
+    platform::ScriptedInputSource scriptedInput;
+    platform::Input input(&scriptedInput);
+
     platform::World world(std::make_unique<platform::FixedTimeSource>(options.fixedFrameDuration));
     world.SetSettings(settings.get());
 
     platform::ClassRegistry classes;
     RegisterAllClasses(classes);
     platform::ResourceStore resources(world, options.contentDir / "Resources");
-    platform::RegisterImageLoaders(resources);
+    RegisterResourceLoaders(resources);
     world.SetService(&resources);
     platform::ContentLoader content(world, classes, resources,
                                     platform::ContentFolder(options.contentDir));
     world.SetSceneLoader(content.SceneLoader());
+
+    world.SetService(&identity);
+    world.SetService(&input);
+    platform::World::FrameHooks hooks;
+    hooks.pollInput = [&input] { input.Poll(); };
+    world.SetFrameHooks(hooks);
+
+    std::unique_ptr<AutomationRunner> automation;
+    if (script) {
+        // Made before the scene loads, so that expect-log sees the lines of its creation.
+        automation = std::make_unique<AutomationRunner>(
+            std::move(*script),
+            AutomationTarget{world, scriptedInput, {&content.Index(), &resources}});
+    }
 
     std::string scene = options.scene.empty() ? kStartScene : options.scene;
     if (!world.LoadSceneNow(scene)) {
         platform::Log::ErrorF("Cannot start: the scene \"{}\" could not be loaded", scene);
         return 1;
     }
-    while (!ShouldStop(options, world)) {
-        world.Step();
+    if (automation) {
+        while (automation->Advance() == AutomationRunner::Status::Running) {
+            world.Step();
+            if (world.IsQuitRequested()) {
+                automation->StoppedEarly("the game quit");
+            } else if (std::optional<std::string> limit = LimitReached(options, world)) {
+                automation->StoppedEarly(*limit);
+            }
+        }
+    } else {
+        while (!ShouldStop(options, world)) {
+            world.Step();
+        }
     }
     platform::Log::InfoF("Stopped after {} frames ({:.2f} s of game time)", world.Time().frameCount,
                          world.Time().gameTime);
     if (settings->IsDirty() && !settings->Flush()) {
+        return 1;
+    }
+    if (automation && automation->GetStatus() == AutomationRunner::Status::Failed) {
         return 1;
     }
     return 0;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace app {
 
@@ -23,6 +25,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--log", options.logFile, "Also write the log to this file");
     cli.add_option("--check-content", options.checkContentDir,
                    "Validate every scene and template of a content folder and exit");
+    cli.add_option("--script", options.scriptFile,
+                   "Run an automation script (see docs/automation.md); the run ends with it")
+        ->check(CLI::ExistingFile);
+    const std::map<std::string, platform::DevicePlatform> platforms{
+        {"desktop", platform::DevicePlatform::Desktop},
+        {"android", platform::DevicePlatform::Android},
+        {"ios", platform::DevicePlatform::IOS}};
+    cli.add_option("--platform", options.platform,
+                   "The device the game believes it runs on: desktop, android or ios")
+        ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/DeviceIdentity.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -17,6 +19,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> dataDir;  // empty: the user's data folder
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> checkContentDir;
+    std::optional<std::filesystem::path> scriptFile;  // an automation script to run
+    platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help) or nothing to go on.

@@ -1,6 +1,10 @@
 #include "app/Classes.h"
 
+#include "app/ClickCounter.h"
 #include "app/Heartbeat.h"
+#include "dressup/DressUpClasses.h"
+#include "framework/TouchScreen.h"
+#include "locks/LocksClasses.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/audio/AudioClip.h"
@@ -12,6 +16,11 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiClasses.h"
+#include "screens/Loading.h"
+#include "screens/ScreensClasses.h"
+#include "wardrobe/Doll.h"
+#include "wardrobe/EquippableItem.h"
+#include "wardrobe/EquippableItemGroup.h"
 
 namespace app {
 
@@ -33,8 +42,18 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     for (const ClassInfo* cls : UiClasses()) {
         registry.Register(*cls);
     }
+    // The game.
+    registry.Register<game::TouchScreen>();
+    registry.Register<game::Doll>();
+    registry.Register<game::EquippableItem>();
+    registry.Register<game::EquippableItemGroup>();
+    game::RegisterDressUpClasses(registry);
+    game::RegisterLocksClasses(registry);
+    game::RegisterScreensClasses(registry);
+    registry.Register<game::Loading>();
     // The sample scene's proof of life.
     registry.Register<Heartbeat>();
+    registry.Register<ClickCounter>();
 }
 
 }  // namespace app

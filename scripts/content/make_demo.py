@@ -1,0 +1,450 @@
+#!/usr/bin/env python3
+"""Writes the demo game's scenes and templates from the art manifest.
+
+    python3 scripts/content/make_demo.py
+
+Reads content/Resources/art-manifest.json and (re)writes content/Scenes/Loading.json,
+content/Scenes/GameDressUp.json, content/Templates/Dolls/*.json and
+content/Templates/Items/<Tab>/*.json. The output is committed; run this again after the art or
+the layout below changes. Only the Python standard library is needed.
+"""
+
+import json
+import pathlib
+import shutil
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+MANIFEST = json.loads((CONTENT / "Resources" / "art-manifest.json").read_text())
+
+REFERENCE = (1080, 1920)
+
+# Slot values of the wardrobe.
+HAIR, BACKGROUND, BROWS, DRESS, EYES, IN_HAND, SMILE, PANTS = 0, 1, 2, 3, 4, 5, 6, 7
+LEGGINGS, SHOES, SHORTS, SKIRTS, TSHIRTS, PETS, COSTUME = 8, 9, 10, 11, 12, 13, 14
+
+# Which slots an item of each tab occupies: a dress is worn instead of a top and a bottom.
+TAB_SLOTS = {
+    "Hair": [HAIR],
+    "Brows": [BROWS],
+    "Eyes": [EYES],
+    "Smiles": [SMILE],
+    "Dresses": [DRESS, TSHIRTS, SKIRTS, SHORTS, PANTS],
+    "Shirts": [TSHIRTS, DRESS],
+    "Skirts": [SKIRTS, DRESS, SHORTS, PANTS],
+    "Shorts": [SHORTS, DRESS, SKIRTS, PANTS],
+    "Trousers": [PANTS, DRESS, SKIRTS, SHORTS, LEGGINGS],
+    "Leggings": [LEGGINGS, PANTS],
+    "Shoes": [SHOES],
+    "Hands": [IN_HAND],
+    "Pets": [PETS],
+    "Costume": [COSTUME],
+    "Backgrounds": [BACKGROUND],
+}
+# A face never goes blank, and there is always a background.
+SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
+# Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
+# (position y, orthographic size). Tabs without one use the scene's own framing.
+FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
+FRAMINGS = {"Hair": (4.6, 4.2), "Brows": (5.0, 2.8), "Eyes": (5.0, 2.8), "Smiles": (4.8, 2.8),
+            "Shoes": (-5.2, 4.0), "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
+
+CAMERA_Y = -1.9
+CAMERA_SIZE = 10.5
+BACKGROUND_SCALE = 2.3  # 540 x 960 pictures over a view of about 11.8 x 21 units
+
+
+def pictures():
+    return {p["key"]: p for p in MANIFEST["pictures"]}
+
+
+PICTURES = pictures()
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        value = self.next
+        self.next += 1
+        return value
+
+
+def asset(key):
+    return {"asset": key}
+
+
+def ref(ident):
+    return {"ref": ident}
+
+
+def template(key):
+    return {"template": key}
+
+
+# Every item template's EquippableItem has this id in its file.
+ITEM_COMPONENT_ID = 2
+
+
+def item(key):
+    return {"template": key, "ref": ITEM_COMPONENT_ID}
+
+
+def call(target, method, argument=None):
+    out = {"target": ref(target), "method": method}
+    if argument is not None:
+        out["argument"] = argument
+    return out
+
+
+def write(path, objects):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps({"format": 1, "objects": objects}, indent=2) + "\n")
+
+
+# ---- interface helpers ------------------------------------------------------------------------
+
+def rect(ids, anchor_min, anchor_max, pivot, position, size):
+    return {"id": ids(), "class": "RectTransform", "fields": {
+        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot),
+        "anchoredPosition": list(position), "sizeDelta": list(size)}}
+
+
+def image(ids, sprite=None, color=(1, 1, 1, 1), raycast=True, extra=None):
+    fields = {"color": list(color), "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = asset(sprite)
+    if extra:
+        fields.update(extra)
+    ident = ids()
+    return ident, {"id": ident, "class": "Image", "fields": fields}
+
+
+def ui_object(ids, name, rect_args, components=(), children=(), active=True):
+    out = {"id": ids(), "name": name, "components": [rect(ids, *rect_args), *components]}
+    if not active:
+        out["active"] = False
+    if children:
+        out["children"] = list(children)
+    return out
+
+
+CENTER = (0.5, 0.5)
+
+
+def centered(position, size):
+    return (CENTER, CENTER, CENTER, position, size)
+
+
+def button(ids, name, rect_args, sprite, calls, children=(), active=True, raycast=True):
+    image_id, img = image(ids, sprite, raycast=raycast)
+    btn = {"id": ids(), "class": "Button", "fields": {"targetGraphic": ref(image_id),
+                                                       "onClick": calls}}
+    obj = ui_object(ids, name, rect_args, [img, btn], children, active)
+    return obj, image_id
+
+
+def text(ids, name, rect_args, content, size, color=(0.35, 0.2, 0.45, 1)):
+    return ui_object(ids, name, rect_args, [{"id": ids(), "class": "Text", "fields": {
+        "text": content, "fontSize": size, "alignment": 4, "color": list(color),
+        "raycastTarget": False}}])
+
+
+def canvas_components(ids, sorting=0):
+    canvas_id = ids()
+    return canvas_id, [
+        {"id": canvas_id, "class": "Canvas", "fields": {
+            "uiScaleMode": 1, "referenceResolution": list(REFERENCE),
+            "matchWidthOrHeight": 0.5, "sortingOrder": sorting}},
+        {"id": ids(), "class": "GraphicRaycaster"},
+    ]
+
+
+def full_screen():
+    return ((0, 0), (1, 1), CENTER, (0, 0), (0, 0))
+
+
+def camera_object(ids, name, y, size, extra_components=(), tag="MainCamera"):
+    return {"id": ids(), "name": name, "tag": tag, "position": [0, y, -10], "components": [
+        {"id": ids(), "class": "Camera", "fields": {
+            "orthographicSize": size, "backgroundColor": [0.99, 0.92, 0.96, 1]}},
+        *extra_components]}
+
+
+def event_system(ids):
+    return {"id": ids(), "name": "EventSystem",
+            "components": [{"id": ids(), "class": "EventSystem"}]}
+
+
+# ---- templates --------------------------------------------------------------------------------
+
+def item_template_key(item_key):
+    # "Sprites/Items/Hair/hair_01" -> "Items/Hair/hair_01"
+    return item_key.removeprefix("Sprites/")
+
+
+def write_item_templates():
+    groups = []
+    for tab in MANIFEST["tabs"]:
+        name = tab["name"]
+        keys = []
+        for index, key in enumerate(tab["items"]):
+            picture = PICTURES[key]
+            ids = Ids()
+            item_name = key.rsplit("/", 1)[1]
+            is_background = name == "Backgrounds"
+            position = [0, CAMERA_Y, 0] if is_background else [picture["center"]["x"],
+                                                              picture["center"]["y"], 0]
+            obj = {"id": ids(), "name": item_name, "position": position, "components": [
+                {"id": ids(), "class": "EquippableItem", "fields": {
+                    "neededSlots": TAB_SLOTS[name],
+                    "iconSprite": asset(picture.get("icon", key + "_icon")),
+                    # The last item of every tab but the face parts waits for an unlock.
+                    "locking": index == len(tab["items"]) - 1 and name not in FACE_TABS,
+                    "hair": name == "Hair"}},
+                {"id": ids(), "class": "SpriteRenderer", "fields": {
+                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}}]}
+            if is_background:
+                obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
+            template_key = item_template_key(key)
+            write(CONTENT / "Templates" / (template_key + ".json"), [obj])
+            keys.append(template_key)
+        groups.append((name, tab["icon"], keys))
+    return groups
+
+
+def write_doll_templates():
+    keys = []
+    for number, doll in enumerate(MANIFEST["dolls"], start=1):
+        ids = Ids()
+        picture = PICTURES[doll["key"]]
+        body = {"id": ids(), "name": "Body", "position": [picture["center"]["x"],
+                                                           picture["center"]["y"], 0],
+                "components": [{"id": ids(), "class": "SpriteRenderer", "fields": {
+                    "sprite": asset(doll["key"]), "sortingOrder": doll["drawOrder"]}}]}
+        # The blurred-background layer: a child of a child of the doll, both named with "bg".
+        blur = {"id": ids(), "name": "bg_blur", "active": False,
+                "position": [0, CAMERA_Y, 0], "scale": [320, 560, 1], "components": [
+                    {"id": ids(), "class": "SpriteRenderer", "fields": {
+                        "sprite": asset("Sprites/UI/white_pixel"),
+                        "color": [1, 0.95, 0.98, 0.7], "sortingOrder": 5}}]}
+        layer = {"id": ids(), "name": "bg_layer", "children": [blur]}
+        root = {"id": ids(), "name": f"Doll{number}", "tag": "Player", "components": [
+            {"id": ids(), "class": "Doll", "fields": {"defaultDollSpecificItems": [
+                item(item_template_key(k)) for k in doll["defaultItems"]]}}],
+            "children": [layer, body]}
+        key = f"Dolls/doll_{number:02d}"
+        write(CONTENT / "Templates" / (key + ".json"), [root])
+        keys.append((key, doll["card"]))
+    return keys
+
+
+# ---- scenes -----------------------------------------------------------------------------------
+
+def write_loading_scene():
+    ids = Ids()
+    _, background = image(ids, "Sprites/UI/loading_background", raycast=False)
+    _, frame = image(ids, "Sprites/UI/loading_bar_frame", raycast=False)
+    fill_id, fill = image(ids, "Sprites/UI/loading_bar_fill", raycast=False,
+                          extra={"type": 1, "fillMethod": 0, "fillAmount": 0.0})
+    canvas_id, canvas = canvas_components(ids)
+    bar = ((0.5, 0), (0.5, 0), CENTER, (0, 360), (800, 60))
+    root = {"id": ids(), "name": "Canvas", "components": [
+        rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
+        {"id": ids(), "class": "Loading", "fields": {"fill": ref(fill_id)}}],
+        "children": [
+            ui_object(ids, "Background", full_screen(), [background]),
+            ui_object(ids, "BarFrame", bar, [frame]),
+            ui_object(ids, "BarFill", bar, [fill]),
+            text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
+                 "Loading...", 44)]}
+    write(CONTENT / "Scenes" / "Loading.json",
+          [camera_object(ids, "Camera", 0, 9.6), root])
+
+
+def write_dress_up_scene(groups, dolls):
+    ids = Ids()
+    objects = []
+
+    # The interface, built first so the screen's fields can point into it.
+    game_id = ids()
+    canvas_id, canvas = canvas_components(ids)
+
+    def item_button(index):
+        icon_id, icon = image(ids, None, raycast=False)
+        lock_id, lock_image = image(ids, "Sprites/UI/lock")
+        lock = ui_object(ids, f"Lock{index}", centered((0, 0), (200, 200)), [
+            lock_image,
+            {"id": ids(), "class": "Button", "fields": {"targetGraphic": ref(lock_id)}},
+            {"id": ids(), "class": "Animator"}], active=False)
+        obj, _ = button(ids, f"BtnItem{index}",
+                        ((0, 0.5), (0, 0.5), CENTER, (130 + 230 * index, 0), (200, 200)),
+                        "Sprites/UI/item_button", [], [
+                            ui_object(ids, "Icon", centered((0, 0), (160, 160)), [icon]), lock])
+        obj["components"][2]["fields"]["onClick"] = [
+            {"target": ref(game_id), "method": "OnItemBtnPressed",
+             "argument": ref(obj["id"])}]
+        return obj
+
+    def group_button(index):
+        _, icon = image(ids, None, raycast=False)
+        obj, _ = button(ids, f"BtnItemGroup{index}",
+                        ((0, 0.5), (0, 0.5), CENTER, (100 + 170 * index, 0), (160, 160)),
+                        "Sprites/UI/tab_button", [],
+                        [ui_object(ids, "Icon", centered((0, 0), (128, 128)), [icon])])
+        obj["components"][2]["fields"]["onClick"] = [
+            {"target": ref(game_id), "method": "OnItemGroupBtnPressed",
+             "argument": ref(obj["id"])}]
+        return obj
+
+    def scroll_view(name, content_name, bottom, height, buttons):
+        content_rect = rect(ids, (0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0))
+        content = {"id": ids(), "name": content_name, "components": [content_rect],
+                   "children": buttons}
+        viewport_rect = rect(ids, (0, 0), (1, 1), CENTER, (0, 0), (0, 0))
+        viewport = {"id": ids(), "name": "Viewport", "components": [
+            viewport_rect, {"id": ids(), "class": "RectMask2D"},
+            image(ids, None, color=(1, 1, 1, 0.01))[1]], "children": [content]}
+        _, background = image(ids, "Sprites/UI/white_pixel", color=(1, 1, 1, 0.55))
+        return ui_object(ids, name, ((0, 0), (1, 0), (0.5, 0), (0, bottom), (-220, height)), [
+            background,
+            {"id": ids(), "class": "ScrollRect", "fields": {
+                "content": ref(content_rect["id"]), "viewport": ref(viewport_rect["id"]),
+                "horizontal": True, "vertical": False, "movementType": 2}}], [viewport])
+
+    def arrow(name, sprite, side, y, method):
+        # Beside a list: at the screen's left (side -1) or right (side 1) edge.
+        anchor = (0 if side < 0 else 1, 0)
+        obj, _ = button(ids, name, (anchor, anchor, CENTER, (-55 * side, y), (96, 96)), sprite,
+                        [call(game_id, method)])
+        return obj
+
+    items_view = scroll_view("ScrollRectItems", "PanelItems", 200, 260,
+                             [item_button(0), item_button(1)])
+    groups_view = scroll_view("ScrollRectItemGroups", "PanelItemGroups", 10, 180,
+                              [group_button(0), group_button(1)])
+
+    portrait_image_id, portrait_image = image(ids, "Sprites/UI/btn_zoom")
+    portrait_id = ids()
+    cam_size_id = ids()
+    portrait = ui_object(ids, "BtnPortert", ((1, 1), (1, 1), CENTER, (-110, -110), (150, 150)), [
+        portrait_image,
+        {"id": ids(), "class": "Button", "fields": {"targetGraphic": ref(portrait_image_id),
+                                                     "onClick": [call(cam_size_id,
+                                                                      "BtnPortret")]}},
+        {"id": ids(), "class": "Animator", "fields": {"bindings": [
+            {"flag": "portret", "property": "scale", "whenTrue": [1.15, 1.15, 1, 1],
+             "whenFalse": [1, 1, 1, 1], "duration": 0.15}]}}])
+    portrait["id"] = portrait_id
+    blur_id = ids()
+    blur_button, blur_image = button(ids, "BtnBlur", ((1, 1), (1, 1), CENTER, (-280, -110),
+                                                      (150, 150)), "Sprites/UI/btn_blur",
+                                     [call(blur_id, "Bluring")])
+
+    unequip_image_id, unequip_image = image(ids, None, raycast=False)
+    popup_unequip = ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
+        ui_object(ids, "ImgItem", centered((0, -20), (160, 160)), [unequip_image])],
+        active=False)
+    popup_screenshot = ui_object(ids, "PopupScreenshot", centered((0, 200), (600, 400)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Message", centered((0, 0), (560, 200)), "", 40)], active=False)
+    dialog_unlock = ui_object(ids, "DialogUnlock", centered((0, 200), (600, 400)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Offer", centered((0, 60), (560, 200)),
+             "Watch a video to unlock this item?", 40)], active=False)
+
+    cards = []
+    for number, (doll_key, card) in enumerate(dolls):
+        card_button, _ = button(ids, f"DollCard{number + 1}",
+                                centered(((number - 0.5) * 460, -80), (420, 560)), card,
+                                [{"target": ref(game_id), "method": "StartGameWithDoll",
+                                  "argument": template(doll_key)}])
+        cards.append(card_button)
+    selection = ui_object(ids, "PanelDollSelection", full_screen(), [
+        image(ids, "Sprites/UI/white_pixel", color=(1, 0.94, 0.97, 0.92))[1]],
+        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards])
+
+    top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220)), [],
+                        [portrait, blur_button])
+    canvas_root = {"id": ids(), "name": "Canvas", "components": [
+        rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
+        {"id": blur_id, "class": "BtnBlur"},
+        {"id": cam_size_id, "class": "CamSize", "fields": {"icon": ref(portrait_image_id)}},
+        {"id": ids(), "class": "Locking", "fields": {"dialogUnlock": ref(dialog_unlock["id"])}}],
+        "children": [
+            groups_view, items_view,
+            arrow("BtnGroupsLeft", "Sprites/UI/arrow_left", -1, 100, "ScrollLeftItemGroupsList"),
+            arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
+            arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
+            arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
+            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection]}
+
+    # The tabs: one object per item group, with a camera marker where the tab frames a part
+    # of the doll. Markers are disabled cameras: only their place and size count.
+    group_objects = []
+    group_ids = []
+    for name, icon, keys in groups:
+        group_id = ids()
+        group_ids.append(group_id)
+        obj = {"id": ids(), "name": f"Group{name}", "components": [
+            {"id": group_id, "class": "EquippableItemGroup", "fields": {
+                "icon": asset(icon), "items": [item(k) for k in keys],
+                "anim": name in FACE_TABS}}]}
+        if name in FRAMINGS:
+            y, size = FRAMINGS[name]
+            obj["children"] = [{"id": ids(), "name": "CameraMarker", "position": [0, y, -10],
+                                "components": [{"id": ids(), "class": "Camera", "enabled": False,
+                                                "fields": {"orthographicSize": size}}]}]
+        group_objects.append(obj)
+    objects.append({"id": ids(), "name": "ItemGroups", "children": group_objects})
+
+    canvas_ref = ref(canvas_id)
+    camera_animator = {"id": ids(), "class": "Animator", "fields": {"bindings": [
+        {"flag": "camSize", "property": "color", "target": ref(portrait_id),
+         "whenTrue": [1, 0.8, 0.9, 1], "whenFalse": [1, 1, 1, 1], "duration": 0.2}]}}
+    camera = camera_object(ids, "Camera", CAMERA_Y, CAMERA_SIZE, [
+        {"id": ids(), "class": "TouchScreen", "fields": {"tapTolerancePixels": 10,
+                                                          "rootUICanvas": canvas_ref}},
+        {"id": game_id, "class": "GameDressUp", "fields": {
+            "screenshotsAlbumName": "DressUpStudio",
+            "panelDollSelection": ref(selection["id"]),
+            "itemGroups": [ref(g) for g in group_ids],
+            "btn_item": asset("Sprites/UI/item_button"),
+            "btn_item_equipped": asset("Sprites/UI/item_button_worn"),
+            "btn_item_group": asset("Sprites/UI/tab_button"),
+            "btn_item_group_selected": asset("Sprites/UI/tab_button_selected"),
+            "itemsEquippedByDefault": [item("Items/Backgrounds/bg_01")],
+            "slotsThatCantBeEmpty": SLOTS_THAT_CANT_BE_EMPTY,
+            "popupScreenshot": ref(popup_screenshot["id"]),
+            "canvas": ref(canvas_root["id"]),
+            "audioMakeScreenshot": asset("Sounds/shutter"),
+            "popupUnequipQ": ref(popup_unequip["id"]),
+            "imgItemToUnequip": ref(unequip_image_id),
+            "cameraTransitionDurationSec": 0.6,
+            "btn_portret": ref(portrait_id),
+            "buttons_for_down": [ref(top_bar["id"])]}},
+        camera_animator,
+        {"id": ids(), "class": "AudioSource", "fields": {
+            "clip": asset("Sounds/music_loop"), "loop": True, "playOnAwake": True,
+            "volume": 0.6}}])
+    # The portrait zoom flips the flag on the camera object's animator.
+    cam_size = next(c for c in canvas_root["components"] if c["class"] == "CamSize")
+    cam_size["fields"]["cam"] = ref(camera["id"])
+
+    objects = [camera, *objects, canvas_root, event_system(ids)]
+    write(CONTENT / "Scenes" / "GameDressUp.json", objects)
+
+
+def main():
+    shutil.rmtree(CONTENT / "Templates", ignore_errors=True)
+    groups = write_item_templates()
+    dolls = write_doll_templates()
+    write_loading_scene()
+    write_dress_up_scene(groups, dolls)
+
+
+if __name__ == "__main__":
+    main()

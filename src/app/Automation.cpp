@@ -1,0 +1,399 @@
+#include "app/Automation.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/services/DeviceIdentity.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace app {
+namespace {
+
+using platform::GameObject;
+
+// Game time is a sum of frame durations, so a wait of 0.5 s at 1/60 s a frame may end a hair
+// below 0.5 after 30 frames.
+constexpr double kTimeTolerance = 1e-9;
+
+// The first object with that name, active or not, roots in order, depth first.
+GameObject* FindInScene(const platform::World& world, const std::string& name) {
+    auto search = [&](auto& self, GameObject& object) -> GameObject* {
+        if (object.GetName() == name) {
+            return &object;
+        }
+        for (GameObject* child : object.Children()) {
+            if (GameObject* found = self(self, *child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    for (GameObject* root : world.RootObjects()) {
+        if (GameObject* found = search(search, *root)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string Point(glm::vec2 p) {
+    return fmt::format("({:g}, {:g})", p.x, p.y);
+}
+
+}  // namespace
+
+AutomationRunner::AutomationRunner(AutomationScript script, AutomationTarget target)
+    : script_(std::move(script)), target_(std::move(target)) {
+    logSink_ = platform::Log::AddSink([this](platform::LogLevel, std::string_view line) {
+        if (!writingLog_) {
+            logLines_.emplace_back(line);
+        }
+    });
+    if (!script_.IsValid()) {
+        for (const std::string& error : script_.errors) {
+            platform::Log::Error(error);
+        }
+        status_ = Status::Failed;
+    }
+}
+
+AutomationRunner::~AutomationRunner() {
+    platform::Log::RemoveSink(logSink_);
+    if (platform::Button* button = pressed_.Get()) {
+        button->RemoveListener(pressListener_);
+    }
+}
+
+AutomationRunner::Status AutomationRunner::Advance() {
+    while (status_ == Status::Running) {
+        if (inProgress_) {
+            if (inProgress_->frames > 0) {
+                --inProgress_->frames;
+                return status_;
+            }
+            if (inProgress_->untilGameTime &&
+                target_.world.Time().gameTime + kTimeTolerance < *inProgress_->untilGameTime) {
+                return status_;
+            }
+            std::function<bool()> finish = std::move(inProgress_->finish);
+            inProgress_.reset();
+            if (finish && !finish()) {
+                break;
+            }
+            continue;
+        }
+        if (next_ >= script_.commands.size()) {
+            status_ = Status::Finished;
+            break;
+        }
+        const ScriptCommand& command = script_.commands[next_++];
+        Info(command, command.source);
+        if (!Start(command)) {
+            status_ = Status::Failed;
+        }
+    }
+    return status_;
+}
+
+void AutomationRunner::StoppedEarly(const std::string& why) {
+    if (status_ != Status::Running) {
+        return;
+    }
+    if (next_ < script_.commands.size()) {
+        Fail(script_.commands[next_], fmt::format("not reached: {}", why));
+        return;
+    }
+    status_ = Status::Finished;
+}
+
+bool AutomationRunner::Start(const ScriptCommand& command) {
+    platform::World& world = target_.world;
+    platform::ScriptedInputSource& input = target_.input;
+    switch (command.kind) {
+        case ScriptCommandKind::WaitFrames:
+            Wait(command.frames);
+            return true;
+        case ScriptCommandKind::WaitSeconds:
+            Wait(0);
+            inProgress_->untilGameTime = world.Time().gameTime + command.seconds;
+            return true;
+        case ScriptCommandKind::Press:
+            return Press(command);
+        case ScriptCommandKind::Tap:
+            Tap(command, Pointer::Mouse);
+            return true;
+        case ScriptCommandKind::TouchTap:
+            Tap(command, Pointer::Finger);
+            return true;
+        case ScriptCommandKind::Drag:
+            Drag(command, Pointer::Mouse);
+            return true;
+        case ScriptCommandKind::TouchDrag:
+            Drag(command, Pointer::Finger);
+            return true;
+        case ScriptCommandKind::Key:
+            input.KeyDown(command.key);
+            input.EndFrame();
+            input.KeyUp(command.key);
+            input.EndFrame();
+            Wait(2);
+            return true;
+        case ScriptCommandKind::Screen:
+            world.GetScreen().SetSize(int(command.from.x), int(command.from.y));
+            return true;
+        case ScriptCommandKind::SafeArea: {
+            platform::Screen& screen = world.GetScreen();
+            glm::vec2 end = command.from + command.to;
+            if (end.x > float(screen.width) || end.y > float(screen.height)) {
+                return Fail(command, fmt::format("safe-area: the area does not fit the screen "
+                                                 "of {} x {} pixels",
+                                                 screen.width, screen.height));
+            }
+            screen.safeArea = {command.from.x, command.from.y, command.to.x, command.to.y};
+            return true;
+        }
+        case ScriptCommandKind::Platform: {
+            auto* identity = world.FindService<platform::DeviceIdentity>();
+            if (identity == nullptr) {
+                return Fail(command, "platform: this run has no device identity to change");
+            }
+            identity->SetPlatform(command.platform);
+            return true;
+        }
+        case ScriptCommandKind::Screenshot:
+            return Screenshot(command);
+        case ScriptCommandKind::Dump: {
+            std::string problem;
+            if (!WriteSceneDump(world, target_.names, command.text, problem)) {
+                return Fail(command, "dump: " + problem);
+            }
+            return true;
+        }
+        case ScriptCommandKind::ExpectObject:
+            return ExpectObject(command);
+        case ScriptCommandKind::ExpectLog:
+            return ExpectLog(command);
+        case ScriptCommandKind::ExpectScene:
+            if (world.ActiveSceneName() != command.text) {
+                return Fail(command, fmt::format("expect-scene: the scene is \"{}\", not \"{}\"",
+                                                 world.ActiveSceneName(), command.text));
+            }
+            return true;
+        case ScriptCommandKind::Quit:
+            world.Quit();
+            next_ = script_.commands.size();
+            return true;
+    }
+    return true;
+}
+
+bool AutomationRunner::Press(const ScriptCommand& command) {
+    const std::string& name = command.text;
+    GameObject* object = FindInScene(target_.world, name);
+    if (object == nullptr) {
+        return Fail(command, fmt::format("press: there is no object named \"{}\"", name));
+    }
+    if (!object->IsActiveInHierarchy()) {
+        return Fail(command, fmt::format("press: \"{}\" is inactive", name));
+    }
+    auto* button = object->GetComponent<platform::Button>();
+    if (button == nullptr) {
+        return Fail(command, fmt::format("press: \"{}\" has no Button", name));
+    }
+    if (!button->IsInteractable()) {
+        return Fail(command, fmt::format("press: the button \"{}\" is not interactable", name));
+    }
+    auto* rect = object->GetComponent<platform::RectTransform>();
+    if (rect == nullptr) {
+        return Fail(command, fmt::format("press: \"{}\" has no RectTransform, so it has no "
+                                         "place on the screen",
+                                         name));
+    }
+    // A real press: at the centre of the button's rectangle, through the event system's hit
+    // test, so that whatever lies on top of the button gets it.
+    glm::vec2 centre = rect->GetScreenRect().Center();
+    const platform::Screen& screen = target_.world.GetScreen();
+    if (centre.x < 0 || centre.y < 0 || centre.x > float(screen.width) ||
+        centre.y > float(screen.height)) {
+        return Fail(command, fmt::format("press: the centre of \"{}\", {}, is off the screen "
+                                         "of {} x {} pixels",
+                                         name, Point(centre), screen.width, screen.height));
+    }
+    platform::EventSystem* events = platform::EventSystem::Current(target_.world);
+    if (events == nullptr) {
+        return Fail(command, "press: there is no enabled EventSystem to deliver the press");
+    }
+    std::vector<platform::RaycastResult> hits = events->RaycastAll(centre);
+    GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    if (top == nullptr) {
+        return Fail(command, fmt::format("press: nothing at the centre of \"{}\", {}, takes "
+                                         "presses (a graphic that is a raycast target?)",
+                                         name, Point(centre)));
+    }
+    bool covered = top != object && !top->IsChildOf(*object);
+    if (covered) {
+        Info(command, fmt::format("\"{}\" is covered at {} by \"{}\", which gets the press", name,
+                                  Point(centre), top->GetName()));
+    }
+    pressed_ = platform::Ref<platform::Button>(button);
+    clicked_ = false;
+    pressListener_ = button->AddListener(*button, [this] { clicked_ = true; });
+
+    target_.input.MouseDown(centre);
+    target_.input.EndFrame();
+    target_.input.MouseUp(centre);
+    target_.input.EndFrame();
+    Wait(2, [this, &command, covered] {
+        if (platform::Button* pressed = pressed_.Get()) {
+            pressed->RemoveListener(pressListener_);
+        }
+        pressed_ = nullptr;
+        if (!covered && !clicked_) {
+            return Fail(command,
+                        fmt::format("press: the button \"{}\" was not clicked", command.text));
+        }
+        return true;
+    });
+    return true;
+}
+
+bool AutomationRunner::Screenshot(const ScriptCommand& command) {
+    auto* capture = target_.world.FindService<platform::ScreenCapture>();
+    if (capture == nullptr) {
+        return Fail(command, "screenshot: this run has no screen capture");
+    }
+    // The picture is the next frame's, written by the capture's own thread and reported through
+    // the main-thread queue, which the frame after it drains. Waiting for the file after the
+    // first frame keeps the command at two frames whatever the disk's speed.
+    auto result = std::make_shared<std::optional<platform::ScreenCapture::Result>>();
+    std::error_code ignored;
+    std::filesystem::path file = std::filesystem::absolute(command.text, ignored);
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    capture->Capture(file.string(), 1,
+                     [result](const platform::ScreenCapture::Result& r) { *result = r; });
+    Wait(1, [this, &command, result] {
+        if (auto* capture = target_.world.FindService<platform::ScreenCapture>()) {
+            capture->WaitForFiles();
+        }
+        Wait(1, [this, &command, result] {
+            if (!result->has_value()) {
+                return Fail(command, "screenshot: no frame was drawn, so nothing was captured");
+            }
+            if (!(*result)->ok) {
+                return Fail(command, "screenshot: " + (*result)->error);
+            }
+            return true;
+        });
+        return true;
+    });
+    return true;
+}
+
+void AutomationRunner::Tap(const ScriptCommand& command, Pointer pointer) {
+    platform::ScriptedInputSource& input = target_.input;
+    if (pointer == Pointer::Finger) {
+        input.TouchDown(0, command.from);
+        input.EndFrame();
+        input.TouchUp(0, command.from);
+    } else {
+        input.MouseDown(command.from);
+        input.EndFrame();
+        input.MouseUp(command.from);
+    }
+    input.EndFrame();
+    Wait(2);
+}
+
+void AutomationRunner::Drag(const ScriptCommand& command, Pointer pointer) {
+    platform::ScriptedInputSource& input = target_.input;
+    const bool finger = pointer == Pointer::Finger;
+    if (finger) {
+        input.TouchDown(0, command.from);
+    } else {
+        input.MouseDown(command.from);
+    }
+    input.EndFrame();
+    for (int i = 1; i <= command.frames; ++i) {
+        glm::vec2 at = command.from + (command.to - command.from) * (float(i) / command.frames);
+        if (finger) {
+            input.TouchMove(0, at);
+        } else {
+            input.MouseMove(at);
+        }
+        input.EndFrame();
+    }
+    if (finger) {
+        input.TouchUp(0, command.to);
+    } else {
+        input.MouseUp(command.to);
+    }
+    input.EndFrame();
+    Wait(command.frames + 2);
+}
+
+bool AutomationRunner::ExpectObject(const ScriptCommand& command) {
+    const std::string& name = command.text;
+    GameObject* object = FindInScene(target_.world, name);
+    switch (command.state) {
+        case ExpectedObjectState::Absent:
+            if (object != nullptr) {
+                return Fail(command, fmt::format("expect-object: \"{}\" is in the scene", name));
+            }
+            return true;
+        case ExpectedObjectState::Exists:
+        case ExpectedObjectState::Active:
+        case ExpectedObjectState::Inactive:
+            break;
+    }
+    if (object == nullptr) {
+        return Fail(command, fmt::format("expect-object: there is no object named \"{}\"", name));
+    }
+    bool active = object->IsActiveInHierarchy();
+    if (command.state == ExpectedObjectState::Active && !active) {
+        return Fail(command, fmt::format("expect-object: \"{}\" is inactive", name));
+    }
+    if (command.state == ExpectedObjectState::Inactive && active) {
+        return Fail(command, fmt::format("expect-object: \"{}\" is active", name));
+    }
+    return true;
+}
+
+bool AutomationRunner::ExpectLog(const ScriptCommand& command) {
+    for (const std::string& line : logLines_) {
+        if (line.find(command.text) != std::string::npos) {
+            return true;
+        }
+    }
+    return Fail(command,
+                fmt::format("expect-log: no log line so far contains \"{}\"", command.text));
+}
+
+void AutomationRunner::Wait(int frames, std::function<bool()> finish) {
+    inProgress_ = InProgress{frames, std::nullopt, std::move(finish)};
+}
+
+bool AutomationRunner::Fail(const ScriptCommand& command, const std::string& what) {
+    writingLog_ = true;
+    platform::Log::ErrorF("{}: {}", script_.Where(command), what);
+    writingLog_ = false;
+    status_ = Status::Failed;
+    return false;
+}
+
+void AutomationRunner::Info(const ScriptCommand& command, const std::string& what) {
+    writingLog_ = true;
+    platform::Log::InfoF("{}: {}", script_.Where(command), what);
+    writingLog_ = false;
+}
+
+}  // namespace app

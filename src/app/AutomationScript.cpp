@@ -1,0 +1,354 @@
+#include "app/AutomationScript.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace app {
+namespace {
+
+struct CommandSpec {
+    std::string_view name;
+    ScriptCommandKind kind;
+    std::string_view usage;
+    size_t minArguments;
+    size_t maxArguments;
+};
+
+// clang-format off
+constexpr CommandSpec kCommands[] = {
+    {"wait-frames",   ScriptCommandKind::WaitFrames,   "wait-frames N",                   1, 1},
+    {"wait-seconds",  ScriptCommandKind::WaitSeconds,  "wait-seconds S",                  1, 1},
+    {"press",         ScriptCommandKind::Press,        "press NAME",                      1, 1},
+    {"tap",           ScriptCommandKind::Tap,          "tap X Y",                         2, 2},
+    {"drag",          ScriptCommandKind::Drag,         "drag X1 Y1 X2 Y2 FRAMES",         5, 5},
+    {"touch-tap",     ScriptCommandKind::TouchTap,     "touch-tap X Y",                   2, 2},
+    {"touch-drag",    ScriptCommandKind::TouchDrag,    "touch-drag X1 Y1 X2 Y2 FRAMES",   5, 5},
+    {"key",           ScriptCommandKind::Key,          "key NAME",                        1, 1},
+    {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2},
+    {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4},
+    {"platform",      ScriptCommandKind::Platform,     "platform desktop|android|ios",    1, 1},
+    {"screenshot",    ScriptCommandKind::Screenshot,   "screenshot FILE",                 1, 1},
+    {"dump",          ScriptCommandKind::Dump,         "dump FILE",                       1, 1},
+    {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2},
+    {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1},
+    {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
+    {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
+};
+// clang-format on
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& grammar : kCommands) {
+        if (grammar.name == name) {
+            return &grammar;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view Trim(std::string_view text) {
+    const char* spaces = " \t\r\n";
+    size_t first = text.find_first_not_of(spaces);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    size_t last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Splits a line into words. A word in double quotes may hold spaces and '#' (\" and \\ inside
+// stand for " and \); a '#' that begins a word outside quotes starts a comment.
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& problem) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (IsSpace(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') {
+            return true;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    c = line[i++];
+                }
+                word.push_back(c);
+            }
+            if (!closed) {
+                problem = "a quoted word is not closed (a \" is missing)";
+                return false;
+            }
+            if (i < line.size() && !IsSpace(line[i])) {
+                problem = "a quoted word must be followed by a space";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !IsSpace(line[i])) {
+                word.push_back(line[i++]);
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+std::optional<double> ParseNumber(const std::string& word) {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ParseWholeNumber(const std::string& word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Reads the arguments of one command into `command`; returns the problem, or "" when fine.
+class ArgumentReader {
+public:
+    ArgumentReader(const CommandSpec& grammar, const std::vector<std::string>& words)
+        : spec_(grammar), words_(words) {}
+
+    std::string Problem() const { return problem_; }
+
+    // A number that fits a float (coordinates are floats).
+    float Coordinate(size_t index) { return Number(index, "a number", -kFloatMax, kFloatMax); }
+    float NonNegative(size_t index) {
+        return Number(index, "a number of 0 or more", 0.0, kFloatMax);
+    }
+    double Seconds(size_t index) {
+        return Number(index, "a number of seconds, 0 or more", 0.0, kFloatMax);
+    }
+    int Positive(size_t index, const char* what) {
+        if (!problem_.empty()) {
+            return 0;
+        }
+        std::optional<int> value = ParseWholeNumber(words_[index]);
+        if (!value || *value < 1) {
+            Fail(fmt::format("\"{}\" is not {}", words_[index], what));
+            return 0;
+        }
+        return *value;
+    }
+    void Fail(std::string problem) {
+        if (problem_.empty()) {
+            problem_ = fmt::format("{}: {} (usage: {})", spec_.name, problem, spec_.usage);
+        }
+    }
+
+private:
+    static constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+    float Number(size_t index, const char* what, double lowest, double highest) {
+        if (!problem_.empty()) {
+            return 0.0f;
+        }
+        std::optional<double> value = ParseNumber(words_[index]);
+        if (!value || *value < lowest || *value > highest) {
+            Fail(fmt::format("\"{}\" is not {}", words_[index], what));
+            return 0.0f;
+        }
+        return float(*value);
+    }
+
+    const CommandSpec& spec_;
+    const std::vector<std::string>& words_;
+    std::string problem_;
+};
+
+std::optional<ExpectedObjectState> StateFromName(std::string_view name) {
+    if (name == "active") {
+        return ExpectedObjectState::Active;
+    }
+    if (name == "inactive") {
+        return ExpectedObjectState::Inactive;
+    }
+    if (name == "absent") {
+        return ExpectedObjectState::Absent;
+    }
+    return std::nullopt;
+}
+
+// Fills in the command's arguments from `args` (the words after the command's name).
+std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::string>& args,
+                          ScriptCommand& command) {
+    ArgumentReader read(grammar, args);
+    switch (grammar.kind) {
+        case ScriptCommandKind::WaitFrames:
+            command.frames = read.Positive(0, "a whole number of frames above 0");
+            break;
+        case ScriptCommandKind::WaitSeconds:
+            command.seconds = read.Seconds(0);
+            break;
+        case ScriptCommandKind::Tap:
+        case ScriptCommandKind::TouchTap:
+            command.from = {read.Coordinate(0), read.Coordinate(1)};
+            break;
+        case ScriptCommandKind::Drag:
+        case ScriptCommandKind::TouchDrag:
+            command.from = {read.Coordinate(0), read.Coordinate(1)};
+            command.to = {read.Coordinate(2), read.Coordinate(3)};
+            command.frames = read.Positive(4, "a whole number of frames above 0");
+            break;
+        case ScriptCommandKind::Key:
+            command.key = platform::KeyFromName(args[0]);
+            if (command.key == platform::Key::Unknown) {
+                read.Fail(fmt::format("there is no key named \"{}\"", args[0]));
+            }
+            break;
+        case ScriptCommandKind::Screen:
+            command.from = {float(read.Positive(0, "a width in whole pixels above 0")),
+                            float(read.Positive(1, "a height in whole pixels above 0"))};
+            break;
+        case ScriptCommandKind::SafeArea:
+            command.from = {read.NonNegative(0), read.NonNegative(1)};
+            command.to = {read.NonNegative(2), read.NonNegative(3)};
+            break;
+        case ScriptCommandKind::Platform:
+            if (auto platform = platform::DevicePlatformFromName(args[0])) {
+                command.platform = *platform;
+            } else {
+                read.Fail(fmt::format("there is no platform named \"{}\"", args[0]));
+            }
+            break;
+        case ScriptCommandKind::ExpectObject:
+            command.text = args[0];
+            if (args.size() > 1) {
+                if (auto state = StateFromName(args[1])) {
+                    command.state = *state;
+                } else {
+                    read.Fail(fmt::format("\"{}\" is not active, inactive or absent", args[1]));
+                }
+            }
+            break;
+        case ScriptCommandKind::Press:
+        case ScriptCommandKind::Screenshot:
+        case ScriptCommandKind::Dump:
+        case ScriptCommandKind::ExpectLog:
+        case ScriptCommandKind::ExpectScene:
+            command.text = args[0];
+            if (command.text.empty()) {
+                read.Fail("the name is empty");
+            }
+            break;
+        case ScriptCommandKind::Quit:
+            break;
+    }
+    return read.Problem();
+}
+
+std::string ParseLine(std::string_view line, ScriptCommand& command) {
+    std::vector<std::string> words;
+    std::string problem;
+    if (!SplitWords(line, words, problem)) {
+        return problem;
+    }
+    const CommandSpec* grammar = FindCommand(words[0]);
+    if (grammar == nullptr) {
+        return fmt::format("unknown command \"{}\"", words[0]);
+    }
+    command.kind = grammar->kind;
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (grammar->kind == ScriptCommandKind::ExpectLog) {
+        // The text is the rest of the line exactly, so that log lines with quotes and '#'
+        // can be matched as they are written.
+        std::string_view rest = Trim(line.substr(words[0].size()));
+        args.assign(1, std::string(rest));
+        if (rest.empty()) {
+            args.clear();
+        }
+    }
+    if (args.size() < grammar->minArguments || args.size() > grammar->maxArguments) {
+        bool tooFew = args.size() < grammar->minArguments;
+        size_t wanted = tooFew ? grammar->minArguments : grammar->maxArguments;
+        const char* bound = grammar->minArguments == grammar->maxArguments ? ""
+                            : tooFew                                 ? "at least "
+                                                                     : "at most ";
+        return fmt::format("{}: expected {}{} {}, got {} (usage: {})", grammar->name, bound, wanted,
+                           wanted == 1 ? "argument" : "arguments", args.size(), grammar->usage);
+    }
+    return ReadArguments(*grammar, args, command);
+}
+
+}  // namespace
+
+std::string AutomationScript::Where(const ScriptCommand& command) const {
+    return fmt::format("{}:{}", fileName, command.line);
+}
+
+AutomationScript ParseAutomationScript(std::string_view text, std::string fileName) {
+    AutomationScript script;
+    script.fileName = std::move(fileName);
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.source = std::string(line);
+        std::string problem = ParseLine(line, command);
+        if (problem.empty()) {
+            script.commands.push_back(std::move(command));
+        } else {
+            script.errors.push_back(fmt::format("{}:{}: {}", script.fileName, lineNumber, problem));
+        }
+    }
+    return script;
+}
+
+AutomationScript LoadAutomationScript(const std::filesystem::path& file) {
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, error)) {
+        in.open(file, std::ios::binary);
+    }
+    std::ostringstream text;
+    if (in.is_open()) {
+        text << in.rdbuf();
+    }
+    if (!in.is_open() || in.bad()) {
+        AutomationScript script;
+        script.fileName = file.string();
+        script.errors.push_back(
+            fmt::format("{}: cannot read the automation script", script.fileName));
+        return script;
+    }
+    return ParseAutomationScript(text.str(), file.string());
+}
+
+}  // namespace app

@@ -1,0 +1,264 @@
+#include "app/SceneDump.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/content/ContentIndex.h"
+#include "platform/content/ContentJson.h"
+#include "platform/content/JsonPrinter.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/services/DeviceIdentity.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Keys of references and method calls in the order people read them; others stay sorted.
+int KeyRank(const std::string& key) {
+    static const char* const order[] = {"template", "object", "component", "asset",   "class",
+                                        "name",     "target", "method",    "argument"};
+    for (int i = 0; i < int(std::size(order)); ++i) {
+        if (key == order[i]) {
+            return i;
+        }
+    }
+    return int(std::size(order));
+}
+
+// Reflection gives values as json (keys sorted); the dump is ordered_json.
+ordered_json Ordered(const json& value) {
+    if (value.is_object()) {
+        std::vector<std::string> keys;
+        for (const auto& [key, member] : value.items()) {
+            keys.push_back(key);
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+            return KeyRank(a) < KeyRank(b);
+        });
+        ordered_json out = ordered_json::object();
+        for (const std::string& key : keys) {
+            out[key] = Ordered(value[key]);
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        ordered_json out = ordered_json::array();
+        for (const json& element : value) {
+            out.push_back(Ordered(element));
+        }
+        return out;
+    }
+    switch (value.type()) {
+        case json::value_t::boolean:
+            return value.get<bool>();
+        case json::value_t::number_integer:
+            return value.get<int64_t>();
+        case json::value_t::number_unsigned:
+            return value.get<uint64_t>();
+        case json::value_t::number_float:
+            return value.get<double>();
+        case json::value_t::string:
+            return value.get<std::string>();
+        default:
+            return nullptr;
+    }
+}
+
+ordered_json VectorJson(glm::vec3 v) {
+    ordered_json out = ordered_json::array();
+    for (int i = 0; i < 3; ++i) {
+        out.push_back(Ordered(platform::content::FloatJson(v[i])));
+    }
+    return out;
+}
+
+const char* VisibilityName(platform::Visibility visibility) {
+    switch (visibility) {
+        case platform::Visibility::Public:
+            return "public";
+        case platform::Visibility::Protected:
+            return "protected";
+        case platform::Visibility::Private:
+            return "private";
+    }
+    return "public";
+}
+
+bool HoldsFloats(const platform::FieldInfo& field) {
+    auto isOrHolds = [&](platform::ValueKind k) {
+        return field.Kind() == k ||
+               (field.Kind() == platform::ValueKind::List && field.ops->elementKind == k);
+    };
+    return isOrHolds(platform::ValueKind::Float) || isOrHolds(platform::ValueKind::Record);
+}
+
+// "Canvas/Panel/Play": the names from the root down.
+std::string NamePath(const platform::GameObject& object) {
+    std::vector<const platform::GameObject*> chain;
+    for (const platform::GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+        chain.push_back(o);
+    }
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) {
+            path += '/';
+        }
+        path += (*it)->GetName();
+    }
+    return path;
+}
+
+class SceneDumper final : private platform::ReferenceContext {
+public:
+    explicit SceneDumper(const SceneDumpNames& names) : names_(names) {}
+
+    ordered_json Dump(const platform::World& world) {
+        const platform::FrameTime& time = world.Time();
+        ordered_json out = ordered_json::object();
+        out["scene"] = world.ActiveSceneName();
+        out["frame"] = time.frameCount;
+        out["gameTime"] = time.gameTime;
+        out["platform"] = platform::DevicePlatformName(platform::DeviceIdentity::PlatformOf(world));
+        const platform::Screen& screen = world.GetScreen();
+        ordered_json safeArea = ordered_json::array();
+        for (int i = 0; i < 4; ++i) {
+            safeArea.push_back(Ordered(platform::content::FloatJson(screen.safeArea[i])));
+        }
+        out["screen"] = {
+            {"width", screen.width}, {"height", screen.height}, {"safeArea", safeArea}};
+        ordered_json roots = ordered_json::array();
+        for (const platform::GameObject* root : world.RootObjects()) {
+            roots.push_back(DumpObject(*root));
+        }
+        out["objects"] = std::move(roots);
+        return out;
+    }
+
+private:
+    ordered_json DumpObject(const platform::GameObject& object) {
+        ordered_json out = ordered_json::object();
+        out["name"] = object.GetName();
+        out["tag"] = object.GetTag();
+        out["activeSelf"] = object.IsActiveSelf();
+        out["activeInHierarchy"] = object.IsActiveInHierarchy();
+        out["position"] = VectorJson(object.GetTransform().GetPosition());
+        out["localPosition"] = VectorJson(object.GetTransform().GetLocalPosition());
+        ordered_json components = ordered_json::array();
+        for (const platform::Component* component : object.Components()) {
+            components.push_back(DumpComponent(*component));
+        }
+        out["components"] = std::move(components);
+        ordered_json children = ordered_json::array();
+        for (const platform::GameObject* child : object.Children()) {
+            children.push_back(DumpObject(*child));
+        }
+        out["children"] = std::move(children);
+        return out;
+    }
+
+    ordered_json DumpComponent(const platform::Component& component) {
+        ordered_json out = ordered_json::object();
+        out["class"] = component.GetClass().name;
+        out["enabled"] = component.IsEnabled();
+        ordered_json fields = ordered_json::object();
+        for (const platform::FieldInfo* field : component.GetClass().allFields) {
+            json value = field->ops->toJson(field->AddressIn(component), *this);
+            if (HoldsFloats(*field)) {
+                platform::content::TidyFloats(value);
+            }
+            ordered_json entry = ordered_json::object();
+            entry["visibility"] = VisibilityName(field->visibility);
+            entry["saved"] = field->IsSaved();
+            if (field->isStatic) {
+                entry["static"] = true;
+            }
+            if (field->hiddenFromDesigner) {
+                entry["hidden"] = true;
+            }
+            entry["value"] = Ordered(value);
+            fields[field->name] = std::move(entry);
+        }
+        out["fields"] = std::move(fields);
+        return out;
+    }
+
+    // Template objects are named by their template's key when the content index knows it.
+    void AddTemplate(json& out, const platform::GameObject& object) {
+        if (!object.IsTemplate()) {
+            return;
+        }
+        const platform::GameObject* root = &object;
+        while (root->GetParent() != nullptr) {
+            root = root->GetParent();
+        }
+        if (names_.contentIndex != nullptr) {
+            if (auto origin = names_.contentIndex->Find(*root); origin && origin->inTemplate) {
+                out["template"] = *origin->source;
+                return;
+            }
+        }
+        out["template"] = nullptr;
+    }
+
+    json DescribeReference(const platform::Object* object) override {
+        if (object == nullptr) {
+            return nullptr;
+        }
+        if (const auto* o = dynamic_cast<const platform::GameObject*>(object)) {
+            json out{{"object", NamePath(*o)}};
+            AddTemplate(out, *o);
+            return out;
+        }
+        if (const auto* c = dynamic_cast<const platform::Component*>(object)) {
+            json out{{"object", NamePath(c->GetGameObject())}, {"component", c->GetClass().name}};
+            AddTemplate(out, c->GetGameObject());
+            return out;
+        }
+        json out{{"class", object->GetClass().name}};
+        if (const auto* asset = dynamic_cast<const platform::Asset*>(object)) {
+            const std::string* key =
+                names_.resources != nullptr ? names_.resources->KeyOf(*asset) : nullptr;
+            if (key != nullptr) {
+                out["asset"] = *key;
+            } else {
+                out["name"] = asset->GetName();  // made at run time, not loaded by key
+            }
+        }
+        return out;
+    }
+
+    SceneDumpNames names_;
+};
+
+}  // namespace
+
+ordered_json DumpScene(const platform::World& world, const SceneDumpNames& names) {
+    return SceneDumper(names).Dump(world);
+}
+
+bool WriteSceneDump(const platform::World& world, const SceneDumpNames& names,
+                    const std::filesystem::path& file, std::string& problem) {
+    std::string text = platform::content::PrintContentJson(DumpScene(world, names));
+    std::error_code error;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        problem = fmt::format("cannot write the scene dump to {}", file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

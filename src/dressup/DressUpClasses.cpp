@@ -1,0 +1,12 @@
+#include "dressup/DressUpClasses.h"
+
+#include "dressup/GameDressUp.h"
+
+namespace game {
+
+void RegisterDressUpClasses(platform::ClassRegistry& registry) {
+    // Registering a class registers its bases (Game, CheckedComponent) too.
+    registry.Register<GameDressUp>();
+}
+
+}  // namespace game

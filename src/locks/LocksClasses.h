@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/content/ClassRegistry.h"
+
+namespace game {
+
+// The item-lock classes that content files may name.
+void RegisterLocksClasses(platform::ClassRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "platform/backends/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& problem) {
+    // Without a display server to talk to, SDL would fall back to drivers that show nothing
+    // (or wait on a server that is not there); say so at once instead.
+    if (!EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
+        problem = "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    // A tap on a touch screen is a touch only: SDL must not also report it as a mouse click,
+    // which would press a button twice; and the mouse must not turn into touches either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        problem = std::string("the display cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->videoStarted_ = true;
+    w->contentSize_ = options.contentSize;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.windowSize.x,
+                                  options.windowSize.y,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window_ == nullptr) {
+        problem = std::string("the window cannot be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 90, 160);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (w->renderer_ == nullptr) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (w->renderer_ == nullptr) {
+        problem = std::string("the window cannot be drawn in: ") + SDL_GetError();
+        return nullptr;
+    }
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+glm::ivec2 SdlWindow::WindowSize() const {
+    glm::ivec2 size(0);
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 SdlWindow::DrawableSize() const {
+    glm::ivec2 size(0);
+    if (SDL_GetRendererOutputSize(renderer_, &size.x, &size.y) != 0) {
+        return WindowSize();
+    }
+    return size;
+}
+
+Letterbox SdlWindow::CurrentLetterbox() const {
+    return Letterbox::Fit(DrawableSize(), contentSize_);
+}
+
+void SdlWindow::Present(const FrameBuffer& frame) {
+    if (frame.Width() <= 0 || frame.Height() <= 0) {
+        return;
+    }
+    if (texture_ == nullptr || textureSize_ != glm::ivec2(frame.Width(), frame.Height())) {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        // RGBA32 names the byte order R, G, B, A on every machine: the frame buffer's own.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STREAMING, frame.Width(), frame.Height());
+        textureSize_ = {frame.Width(), frame.Height()};
+        if (texture_ == nullptr) {
+            return;
+        }
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride());
+    const Letterbox box = Letterbox::Fit(DrawableSize(), textureSize_);
+    const SDL_Rect where{int(std::lround(box.origin.x)), int(std::lround(box.origin.y)),
+                         int(std::lround(box.size.x)), int(std::lround(box.size.y))};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform

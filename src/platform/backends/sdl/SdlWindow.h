@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/backends/sdl/Letterbox.h"
+#include "platform/render/FrameBuffer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// The game's window: phone-shaped, resizable and high-density aware. It shows frames of the
+// game's screen (its content size) letterboxed, through a streaming texture the frame buffer's
+// pixels are copied into as they are.
+class SdlWindow {
+public:
+    struct Options {
+        std::string title = "Dress Up";
+        glm::ivec2 windowSize{540, 960};   // in the desktop's points
+        glm::ivec2 contentSize{1080, 1920};  // the game's screen, in pixels
+    };
+
+    // Null, with one sentence in `problem` saying why, when there is no display to open a
+    // window on (no DISPLAY or WAYLAND_DISPLAY, or the video system does not start).
+    static std::unique_ptr<SdlWindow> Open(const Options& options, std::string& problem);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Shows `frame` (of the content size) in the window, bars around it.
+    void Present(const FrameBuffer& frame);
+
+    // Where the picture is in the window now (it follows resizes).
+    Letterbox CurrentLetterbox() const;
+    // The window's size in points and its drawable size in pixels (larger on high-density
+    // displays).
+    glm::ivec2 WindowSize() const;
+    glm::ivec2 DrawableSize() const;
+    glm::ivec2 ContentSize() const { return contentSize_; }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    glm::ivec2 textureSize_{0};
+    glm::ivec2 contentSize_{0};
+    bool videoStarted_ = false;
+};
+
+}  // namespace platform

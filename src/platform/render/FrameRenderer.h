@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameBuffer.h"
+#include "platform/render/InterfacePass.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/TexelSpanCache.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/GUI.h"
+
+namespace platform {
+
+class Camera;
+class RowBands;
+class SpriteRenderer;
+class World;
+
+// The one drawing code of the game, for the window and for headless runs alike: a software
+// renderer that draws a world into a frame buffer (PixelFormat::Rgba8TopDown).
+//
+// A frame is drawn in passes: the cameras that draw onto the screen, by increasing depth (each
+// clears to its background colour unless it draws over what is there), with the sprites they
+// see; the canvases' interface over them; and, after the frame's OnGUI calls, the
+// immediate-mode labels on top. Textures are sampled nearest-neighbour: sprites here are drawn
+// close to their own size, and nearest keeps the pixel loops to a load and a blend.
+//
+// Attached as the world's SceneRenderer, it also draws a camera into its target texture when
+// the game asks (Camera::Render, or Camera::RenderOnce for the next frame). Cameras with a
+// target texture draw only when asked.
+class FrameRenderer : public SceneRenderer {
+public:
+    struct Options {
+        // Threads that draw bands of rows of a frame; 0 picks from the machine's cores.
+        int threads = 0;
+    };
+    // `fonts` may be null: texts are then left out.
+    FrameRenderer(World& world, TextRasterizer* fonts, Options options);
+    FrameRenderer(World& world, TextRasterizer* fonts) : FrameRenderer(world, fonts, Options{}) {}
+    ~FrameRenderer() override;
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Sizes `frame` to the world's screen and draws the cameras and the interface into it;
+    // cameras that asked to draw once into their target texture draw there first.
+    void DrawScene(FrameBuffer& frame);
+    // The immediate-mode labels over what `frame` shows.
+    void DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels);
+    // Releases what the frame's drawing kept that is no longer in use.
+    void EndFrame();
+
+    void RenderCamera(Camera& camera) override;
+
+    // What the frame's drawing holds on to (for tests and diagnostics).
+    size_t CachedTextureCount() const { return spans_.Size(); }
+    size_t CachedTextMaskCount() const { return text_ ? text_->CachedMaskCount() : 0; }
+
+private:
+    void DrawCameraInto(Camera& camera, FrameBuffer& target);
+    void Rasterize(FrameBuffer& target);
+
+    World& world_;
+    std::unique_ptr<TextCache> text_;
+    TexelSpanCache spans_;
+    InterfacePass interface_;
+    DrawList list_;
+    std::vector<SpriteRenderer*> sprites_;
+    FrameBuffer targetScratch_;
+    FrameBuffer* lastScreen_ = nullptr;
+    std::unique_ptr<RowBands> bands_;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameBuffer.h"
+
+namespace platform {
+
+// Draws `list` into rows [rowBegin, rowEnd) of `target`, command after command. Bands of rows
+// are independent, so a frame may be drawn in bands on several threads with the same result.
+void Rasterize(const DrawList& list, FrameBuffer& target, int rowBegin, int rowEnd);
+inline void Rasterize(const DrawList& list, FrameBuffer& target) {
+    Rasterize(list, target, 0, target.Height());
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/render/ScreenCapture.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+ScreenCapture::ScreenCapture(MainThreadQueue& queue, std::filesystem::path dataFolder)
+    : queue_(queue), dataFolder_(std::move(dataFolder)) {}
+
+ScreenCapture::~ScreenCapture() {
+    writer_.WaitIdle();
+}
+
+std::filesystem::path ScreenCapture::Resolve(std::string_view fileName) const {
+    std::filesystem::path path(fileName);
+    return path.is_absolute() ? path : dataFolder_ / path;
+}
+
+void ScreenCapture::Capture(std::string_view fileName, int sizeFactor, Callback onDone) {
+    requests_.push_back({Resolve(fileName), std::max(1, sizeFactor), std::move(onDone)});
+}
+
+void ScreenCapture::TakeFrame(const FrameBuffer& frame) {
+    if (requests_.empty()) {
+        return;
+    }
+    std::vector<Request> requests;
+    requests.swap(requests_);
+    const int side = std::max(frame.Width(), frame.Height());
+    for (Request& request : requests) {
+        PixelImage image{frame.Width(), frame.Height(), frame.Bytes()};
+        const int factor = side > 0 ? std::clamp(request.sizeFactor, 1, std::max(1, kLargestSide / side))
+                                    : 1;
+        MainThreadQueue* queue = &queue_;
+        Callback onDone = std::move(request.onDone);
+        writer_.Write(std::move(request.path), std::move(image), factor,
+                      [queue, onDone = std::move(onDone)](bool ok, const std::filesystem::path& path,
+                                                           const std::string& error) {
+                          Result result{ok, path, error};
+                          queue->Post([result = std::move(result), onDone] {
+                              if (!result.ok) {
+                                  Log::ErrorF("Cannot save the screen capture {}: {}",
+                                              result.path.string(), result.error);
+                              }
+                              if (onDone) {
+                                  onDone(result);
+                              }
+                          });
+                      });
+    }
+}
+
+}  // namespace platform

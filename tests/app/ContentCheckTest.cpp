@@ -1,0 +1,130 @@
+#include "app/ContentCheck.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "AppTestSupport.h"
+#include "platform/content/ClassRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::TestData;
+
+// data/broken: a scene with an unknown component class that refers to a template with a field
+// of the wrong type, and a template without problems.
+constexpr const char* kTemplateError =
+    "Templates/Gadget.json: object \"Gadget\" (id 1), component Heartbeat (id 2), field "
+    "\"intervalSeconds\": expects a number, not a text; the field keeps its default";
+constexpr const char* kSceneError =
+    "Scenes/Bad.json: object \"Broken\" (id 1): unknown component class \"NoSuchComponent\"; "
+    "check the name, or register the class with the ClassRegistry";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(ContentCheckTest, PrintsEachErrorLineOnceAndFailsTheCheck) {
+    platform::LogCapture log;
+    std::ostringstream out;
+    EXPECT_EQ(CheckContent(TestData("broken"), out), 1);
+    // The scene loads the broken template too; its line is listed under the template only.
+    EXPECT_THAT(Lines(out.str()), ElementsAre(kTemplateError, kSceneError,
+                                              "Content check: 2 errors in 2 of 3 files (1 scene, 2 "
+                                              "templates)"));
+    // The lines are printed, not logged a second time.
+    EXPECT_THAT(log.Infos(), IsEmpty());
+}
+
+TEST(ContentCheckTest, ACleanFolderPasses) {
+    std::ostringstream out;
+    EXPECT_EQ(CheckContent(TestData("game"), out), 0);
+    EXPECT_EQ(out.str(), "Content check: no errors in 3 files (2 scenes, 1 template)\n");
+}
+
+// Checks its own setup when it is created, as the game's components do.
+class SetupProbe : public platform::Component {
+public:
+    std::string label;
+
+    void Awake() override {
+        if (label.empty()) {
+            platform::Log::ErrorF("label is empty in SetupProbe on \"{}\"",
+                                  GetGameObject().GetName());
+        }
+        platform::Log::Info("SetupProbe created");
+    }
+
+    static void Reflect(platform::ClassBuilder<SetupProbe>& c) {
+        c.Name("SetupProbe").Base<platform::Component>();
+        c.Field<&SetupProbe::label>("label");
+    }
+};
+
+TEST(ContentCheckTest, CreationRunsAndLinesThatDoNotNameTheirFileComeUnderItsName) {
+    testing::TempFolder content;
+    std::filesystem::create_directories(content / "Scenes");
+    std::filesystem::create_directories(content / "Templates/Parts");
+    auto file = [](const std::string& name, const std::string& label) {
+        return R"({"format": 1, "objects": [{"id": 1, "name": ")" + name +
+               R"(", "components": [{"id": 2, "class": "SetupProbe", "fields": {"label": ")" +
+               label + R"("}}]}]})";
+    };
+    content.Write("Scenes/Setup.json", file("Panel", ""));
+    content.Write("Scenes/Fine.json", file("Good", "set"));
+    content.Write("Templates/Parts/Wheel.json", file("Wheel", ""));
+    platform::ClassRegistry classes;
+    platform::RegisterPlatformClasses(classes);
+    classes.Register<SetupProbe>();
+
+    std::ostringstream out;
+    EXPECT_EQ(CheckContent(content.Path(), classes, out), 1);
+    EXPECT_THAT(Lines(out.str()),
+                ElementsAre("Templates/Parts/Wheel.json:",
+                            "label is empty in SetupProbe on \"Wheel(Clone)\"",
+                            "Scenes/Setup.json:", "label is empty in SetupProbe on \"Panel\"",
+                            "Content check: 2 errors in 2 of 3 files (2 scenes, 1 template)"));
+}
+
+TEST(ContentCheckTest, AFolderWithoutContentFails) {
+    testing::TempFolder empty;
+    std::ostringstream out;
+    EXPECT_EQ(CheckContent(empty.Path(), out), 1);
+    EXPECT_THAT(out.str(), HasSubstr("holds no scenes (Scenes/*.json) and no templates"));
+
+    std::ostringstream missing;
+    EXPECT_EQ(CheckContent(empty / "nowhere", missing), 1);
+    EXPECT_THAT(missing.str(), HasSubstr("nowhere is not a folder"));
+}
+
+int RunProgram(const std::string& arguments, const std::filesystem::path& output) {
+    std::string command =
+        std::string(DRESSUP_APP_PATH) + " " + arguments + " > " + output.string() + " 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ContentCheckTest, TheProgramsExitCodeTellsDesignersTheOutcome) {
+    testing::TempFolder folder;
+    EXPECT_EQ(RunProgram("--check-content " + TestData("broken").string(), folder / "out"), 1);
+    EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr(std::string(kSceneError) + "\n"));
+    EXPECT_EQ(RunProgram("--check-content " + TestData("game").string(), folder / "out"), 0);
+    EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr("Content check: no errors"));
+}
+
+}  // namespace
+}  // namespace app
