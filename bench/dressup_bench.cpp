@@ -13,7 +13,7 @@
 namespace {
 
 using game::testing::DressUpRig;
-using game::testing::GroupSpec;
+using game::testing::GeneratedGroup;
 
 std::filesystem::path FixtureData() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/dressup/data";
@@ -24,7 +24,7 @@ std::filesystem::path FixtureData() {
 void BM_SelectItemGroupWithFullPool(benchmark::State& state) {
     DressUpRig rig(FixtureData());
     rig.UsePresetDoll();
-    rig.SetGroups({GroupSpec::Items(20), GroupSpec::Items(12)});
+    rig.SetGroups({GeneratedGroup::Items(20), GeneratedGroup::Items(12)});
     if (!rig.Load()) {
         state.SkipWithError("the fixture scene did not load");
         return;
@@ -48,7 +48,7 @@ BENCHMARK(BM_SelectItemGroupWithFullPool)->Repetitions(5)->ReportAggregatesOnly(
 // reading the scene and templates, validating every tab and item, and starting the preset
 // doll (tab 0 selected, default items on). Writing the files is not measured.
 void BM_StartUpWith15TabsOf20Items(benchmark::State& state) {
-    const std::vector<GroupSpec> groups(15, GroupSpec::Items(20));
+    const std::vector<GeneratedGroup> groups(15, GeneratedGroup::Items(20));
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<DressUpRig>(FixtureData());

@@ -11,6 +11,9 @@
 #include "app/Classes.h"
 #include "app/ContentCheck.h"
 #include "app/ResourceLoaders.h"
+#include "app/ScreenSupport.h"
+#include "app/WindowRunner.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/Log.h"
@@ -37,7 +40,8 @@ bool ShouldStop(const AppOptions& options, const platform::World& world) {
     if (options.seconds && t.gameTime >= *options.seconds) {
         return true;
     }
-    return !options.frames && !options.seconds && t.frameCount >= 600;
+    // A headless run without limits stops on its own; a window plays until it is closed.
+    return options.headless && !options.frames && !options.seconds && t.frameCount >= 600;
 }
 
 // With a script the run lasts as long as the script, unless --frames or --seconds cut it short.
@@ -81,9 +85,13 @@ int RunApp(const AppOptions& options) {
             return 1;
         }
     }
+    // The window opens first, so that a run without a display stops at once with one line.
+    std::unique_ptr<platform::SdlWindow> window;
     if (!options.headless) {
-        platform::Log::Info(
-            "This build has no window yet: running headless (pass --headless to say so)");
+        window = WindowRunner::OpenWindow(options);
+        if (!window) {
+            return 1;
+        }
     }
 
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
@@ -100,8 +108,16 @@ int RunApp(const AppOptions& options) {
     platform::ScriptedInputSource scriptedInput;
     platform::Input input(&scriptedInput);
 
-    platform::World world(std::make_unique<platform::FixedTimeSource>(options.fixedFrameDuration));
+    // Headless runs step time by a fixed frame duration so that they repeat exactly.
+    std::unique_ptr<platform::TimeSource> clock;
+    if (options.headless) {
+        clock = std::make_unique<platform::FixedTimeSource>(options.fixedFrameDuration);
+    } else {
+        clock = std::make_unique<platform::SystemTimeSource>();
+    }
+    platform::World world(std::move(clock));
     world.SetSettings(settings.get());
+    world.GetScreen().SetSize(options.screenSize.width, options.screenSize.height);
 
     platform::ClassRegistry classes;
     RegisterAllClasses(classes);
@@ -113,10 +129,18 @@ int RunApp(const AppOptions& options) {
     world.SetSceneLoader(content.SceneLoader());
 
     world.SetService(&identity);
-    world.SetService(&input);
-    platform::World::FrameHooks hooks;
-    hooks.pollInput = [&input] { input.Poll(); };
-    world.SetFrameHooks(hooks);
+    // Where frames are drawn and shown, input read and sound played: the window, or offscreen.
+    std::unique_ptr<platform::SdlTtfTextRasterizer> fonts = OpenGameFonts(options.contentDir);
+    std::unique_ptr<WindowRunner> windowRunner;
+    std::unique_ptr<platform::HeadlessBackend> headless;
+    if (window) {
+        windowRunner = std::make_unique<WindowRunner>(world, input, scriptedInput, std::move(window),
+                                                      fonts.get(), dataDir);
+    } else {
+        headless = std::make_unique<platform::HeadlessBackend>(world, input, fonts.get(), dataDir);
+    }
+    const platform::ScreenDrawing& drawing =
+        windowRunner ? windowRunner->Drawing() : headless->Drawing();
 
     std::unique_ptr<AutomationRunner> automation;
     if (script) {
@@ -148,6 +172,9 @@ int RunApp(const AppOptions& options) {
     platform::Log::InfoF("Stopped after {} frames ({:.2f} s of game time)", world.Time().frameCount,
                          world.Time().gameTime);
     if (settings->IsDirty() && !settings->Flush()) {
+        return 1;
+    }
+    if (options.screenshotAtExit && !SaveFrame(drawing.Frame(), *options.screenshotAtExit)) {
         return 1;
     }
     if (automation && automation->GetStatus() == AutomationRunner::Status::Failed) {

@@ -8,11 +8,17 @@
 
 namespace app {
 
+// A size in pixels, written WIDTHxHEIGHT on the command line ("1080x1920").
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    std::optional<int> frames;      // headless: stop after this many frames
-    std::optional<double> seconds;  // headless: stop after this much game time
+    std::optional<int> frames;      // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game time
     double fixedFrameDuration = 1.0 / 60.0;
     std::filesystem::path contentDir = "content";
     std::string scene;                             // empty: the content's start scene
@@ -21,6 +27,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> checkContentDir;
     std::optional<std::filesystem::path> scriptFile;  // an automation script to run
     platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
+    PixelSize screenSize{1080, 1920};  // the game's screen: the content's reference resolution
+    PixelSize windowSize{540, 960};    // the window when it opens, in desktop points
+    std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help) or nothing to go on.

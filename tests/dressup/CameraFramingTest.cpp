@@ -11,7 +11,7 @@ namespace {
 
 using game::GameDressUp;
 using game::testing::DressUpRig;
-using game::testing::GroupSpec;
+using game::testing::GeneratedGroup;
 
 // The scene's framing: (0, 0, -10), size 8.
 const glm::vec3 kDefaultPos{0, 0, -10};
@@ -37,12 +37,12 @@ protected:
         rig.UsePresetDoll();
         rig.ScreenFields()["cameraTransitionDurationSec"] = durationSec;
         rig.SetGroups({
-            GroupSpec::Items(1),
-            GroupSpec::Items(1).Framed(kPosA, 4.0f),
-            GroupSpec::Items(1).FramedByInactiveMarker({5, 5, -10}, 2.0f),
-            GroupSpec::Items(1).Framed(kPosB, 6.0f),
-            GroupSpec::Items(1).Framed(kPosNearlyA, 4.0f),
-            GroupSpec::Items(1).Framed(kPosNearlyA, 4.5f),
+            GeneratedGroup::Items(1),
+            GeneratedGroup::Items(1).Framed(kPosA, 4.0f),
+            GeneratedGroup::Items(1).FramedByInactiveMarker({5, 5, -10}, 2.0f),
+            GeneratedGroup::Items(1).Framed(kPosB, 6.0f),
+            GeneratedGroup::Items(1).Framed(kPosNearlyA, 4.0f),
+            GeneratedGroup::Items(1).Framed(kPosNearlyA, 4.5f),
         });
         platform::LogCapture quiet;  // a negative duration is a setup error
         ASSERT_TRUE(rig.Load());
@@ -102,7 +102,7 @@ TEST_F(CameraFramingTest, WithoutADurationTheCameraJumpsWithinTheCall) {
         DressUpRig r(DRESSUP_TEST_DATA);
         r.UsePresetDoll();
         r.ScreenFields()["cameraTransitionDurationSec"] = c.durationSec;
-        r.SetGroups({GroupSpec::Items(1), GroupSpec::Items(1).Framed(kPosB, 6.0f)});
+        r.SetGroups({GeneratedGroup::Items(1), GeneratedGroup::Items(1).Framed(kPosB, 6.0f)});
         platform::LogCapture quiet;
         ASSERT_TRUE(r.Load());
 

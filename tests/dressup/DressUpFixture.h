@@ -114,7 +114,7 @@ inline void WriteTextFile(const fs::path& path, const std::string& text) {
 
 // A camera marker of a generated tab: an object below the group's object with a camera that
 // never draws.
-struct MarkerSpec {
+struct GeneratedMarker {
     glm::vec3 position{0.0f};
     float orthographicSize = 5.0f;
     bool active = true;
@@ -122,32 +122,32 @@ struct MarkerSpec {
 
 // A generated tab: `itemCount` items on templates of their own, all for one slot; the items
 // at `lockedPositions` are locked.
-struct GroupSpec {
+struct GeneratedGroup {
     int itemCount = 0;
     bool anim = false;
-    std::optional<MarkerSpec> marker;
+    std::optional<GeneratedMarker> marker;
     std::set<int> lockedPositions;
     Slot slot = Slot::InHand;
 
-    static GroupSpec Items(int count) {
-        GroupSpec spec;
-        spec.itemCount = count;
-        return spec;
+    static GeneratedGroup Items(int count) {
+        GeneratedGroup group;
+        group.itemCount = count;
+        return group;
     }
-    GroupSpec Framed(glm::vec3 position, float orthographicSize) const {
-        GroupSpec spec = *this;
-        spec.marker = MarkerSpec{position, orthographicSize, true};
-        return spec;
+    GeneratedGroup Framed(glm::vec3 position, float orthographicSize) const {
+        GeneratedGroup group = *this;
+        group.marker = GeneratedMarker{position, orthographicSize, true};
+        return group;
     }
-    GroupSpec FramedByInactiveMarker(glm::vec3 position, float orthographicSize) const {
-        GroupSpec spec = *this;
-        spec.marker = MarkerSpec{position, orthographicSize, false};
-        return spec;
+    GeneratedGroup FramedByInactiveMarker(glm::vec3 position, float orthographicSize) const {
+        GeneratedGroup group = *this;
+        group.marker = GeneratedMarker{position, orthographicSize, false};
+        return group;
     }
-    GroupSpec Locked(std::set<int> positions) const {
-        GroupSpec spec = *this;
-        spec.lockedPositions = std::move(positions);
-        return spec;
+    GeneratedGroup Locked(std::set<int> positions) const {
+        GeneratedGroup group = *this;
+        group.lockedPositions = std::move(positions);
+        return group;
     }
 };
 
@@ -213,17 +213,17 @@ public:
     }
 
     // Replaces the scene's tabs by generated ones, writing their item templates and icons.
-    void SetGroups(const std::vector<GroupSpec>& groups) {
+    void SetGroups(const std::vector<GeneratedGroup>& groups) {
         json& holder = SceneObject("Groups");
         holder["children"] = json::array();
         json refs = json::array();
         int id = 10000;
         for (size_t g = 0; g < groups.size(); ++g) {
-            const GroupSpec& spec = groups[g];
+            const GeneratedGroup& wanted = groups[g];
             json items = json::array();
-            for (int i = 0; i < spec.itemCount; ++i) {
-                WriteItemTemplate(GeneratedItemKey(g, i), spec.slot,
-                                  spec.lockedPositions.count(i) != 0);
+            for (int i = 0; i < wanted.itemCount; ++i) {
+                WriteItemTemplate(GeneratedItemKey(g, i), wanted.slot,
+                                  wanted.lockedPositions.count(i) != 0);
                 items.push_back(json{{"template", GeneratedItemKey(g, i)}, {"ref", 2}});
             }
             const fs::path icon = ContentRoot() / "Resources" / (GeneratedGroupIconKey(g) + ".png");
@@ -237,13 +237,13 @@ public:
             group["class"] = "EquippableItemGroup";
             group["fields"] = {{"icon", {{"asset", GeneratedGroupIconKey(g)}}},
                                {"items", items},
-                               {"anim", spec.anim}};
+                               {"anim", wanted.anim}};
             json object = json::object();
             object["id"] = objectId;
             object["name"] = "Group" + std::to_string(g);
             object["components"] = json::array({group});
-            if (spec.marker) {
-                const MarkerSpec& m = *spec.marker;
+            if (wanted.marker) {
+                const GeneratedMarker& m = *wanted.marker;
                 json camera = json::object();
                 camera["id"] = id++;
                 camera["class"] = "Camera";

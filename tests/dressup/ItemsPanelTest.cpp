@@ -14,7 +14,7 @@ namespace {
 
 using game::GameDressUp;
 using game::testing::DressUpRig;
-using game::testing::GroupSpec;
+using game::testing::GeneratedGroup;
 using platform::GameObject;
 using platform::Ref;
 
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(ItemsPanelTest, AFirstTabOfFiveItemsAddsThreeCopiesOfTheFirstButton) {
-    rig.SetGroups({GroupSpec::Items(5)});
+    rig.SetGroups({GeneratedGroup::Items(5)});
     Load();
 
     const auto& pool = Screen().GetBtnItems();
@@ -91,7 +91,7 @@ TEST_F(ItemsPanelTest, AFirstTabOfFiveItemsAddsThreeCopiesOfTheFirstButton) {
 }
 
 TEST_F(ItemsPanelTest, ASmallerTabReusesThePoolWithoutMakingOrDestroyingAnything) {
-    rig.SetGroups({GroupSpec::Items(20), GroupSpec::Items(12)});
+    rig.SetGroups({GeneratedGroup::Items(20), GeneratedGroup::Items(12)});
     Load();
     rig.Step();
     const std::vector<Ref<GameObject>> pool = Screen().GetBtnItems();
@@ -113,7 +113,7 @@ TEST_F(ItemsPanelTest, ASmallerTabReusesThePoolWithoutMakingOrDestroyingAnything
 }
 
 TEST_F(ItemsPanelTest, TabsOfOneAndNoItemsHideTheScenesButtonsToo) {
-    rig.SetGroups({GroupSpec::Items(3), GroupSpec::Items(1), GroupSpec::Items(0)});
+    rig.SetGroups({GeneratedGroup::Items(3), GeneratedGroup::Items(1), GeneratedGroup::Items(0)});
     Load();
 
     Screen().SelectItemGroup(1);
@@ -128,7 +128,7 @@ TEST_F(ItemsPanelTest, TabsOfOneAndNoItemsHideTheScenesButtonsToo) {
 
 TEST_F(ItemsPanelTest, ALockOverlayShowsForALockedItemUntilItsKeyHoldsAValue) {
     // Tab 0: items 0 to 2 locked. Stored unlocks: positions 1 (1), 2 (7) and 4 (1).
-    rig.SetGroups({GroupSpec::Items(5).Locked({0, 1, 2})});
+    rig.SetGroups({GeneratedGroup::Items(5).Locked({0, 1, 2})});
     rig.settings->SetInt("Lock1index_group0", 1);
     rig.settings->SetInt("Lock2index_group0", 7);
     rig.settings->SetInt("Lock4index_group0", 1);
@@ -152,8 +152,8 @@ TEST_F(ItemsPanelTest, ALockOverlayShowsForALockedItemUntilItsKeyHoldsAValue) {
 }
 
 TEST_F(ItemsPanelTest, UnlocksBelongToAPositionWithinATab) {
-    const GroupSpec lockedAtThree = GroupSpec::Items(4).Locked({3});
-    rig.SetGroups(std::vector<GroupSpec>(6, lockedAtThree));
+    const GeneratedGroup lockedAtThree = GeneratedGroup::Items(4).Locked({3});
+    rig.SetGroups(std::vector<GeneratedGroup>(6, lockedAtThree));
     rig.settings->SetInt("Lock3index_group2", 1);
     Load();
 

@@ -16,8 +16,8 @@ namespace {
 
 using game::GameDressUp;
 using game::testing::DressUpRig;
+using game::testing::GeneratedGroup;
 using game::testing::GeneratedGroupIconKey;
-using game::testing::GroupSpec;
 using platform::GameObject;
 using platform::Ref;
 
@@ -62,7 +62,7 @@ TEST_F(TabStripTest, TheStripHasOneButtonPerTabLaidOutByTheTemplatesStep) {
     for (const Case& c : cases) {
         DressUpRig r(DRESSUP_TEST_DATA);
         r.UsePresetDoll();
-        r.SetGroups(std::vector<GroupSpec>(size_t(c.groups), GroupSpec::Items(1)));
+        r.SetGroups(std::vector<GeneratedGroup>(size_t(c.groups), GeneratedGroup::Items(1)));
         platform::LogCapture quiet;  // no tabs is a setup error
         ASSERT_TRUE(r.Load());
         const GameDressUp& screen = r.Screen();
@@ -94,7 +94,7 @@ TEST_F(TabStripTest, TheStripHasOneButtonPerTabLaidOutByTheTemplatesStep) {
 }
 
 TEST_F(TabStripTest, ExactlyTheSelectedTabShowsTheSelectedBackground) {
-    rig.SetGroups(std::vector<GroupSpec>(5, GroupSpec::Items(2)));
+    rig.SetGroups(std::vector<GeneratedGroup>(5, GeneratedGroup::Items(2)));
     Load();
     const platform::Sprite* normal = Screen().btn_item_group.Get();
     const platform::Sprite* selected = Screen().btn_item_group_selected.Get();
@@ -135,7 +135,7 @@ TEST_F(TabStripTest, ATabMarkedForPortraitZoomSwitchesItOnAndTheNextTabOff) {
 }
 
 TEST_F(TabStripTest, PressingTheSelectedTabAgainRefillsThePanelFromItsStart) {
-    rig.SetGroups({GroupSpec::Items(20), GroupSpec::Items(3)});
+    rig.SetGroups({GeneratedGroup::Items(20), GeneratedGroup::Items(3)});
     Load();
     auto& items = *Object("ScrollRectItems").GetComponent<platform::ScrollRect>();
     items.SetHorizontalNormalizedPosition(0.6f);
@@ -167,7 +167,7 @@ class TabStripArrowsTest : public TabStripTest {
 protected:
     TabStripArrowsTest() {
         // Both lists longer than their 1000-unit views: 20 tabs of 150, 20 items of 200.
-        rig.SetGroups(std::vector<GroupSpec>(20, GroupSpec::Items(20)));
+        rig.SetGroups(std::vector<GeneratedGroup>(20, GeneratedGroup::Items(20)));
     }
     platform::ScrollRect& ScrollView(const char* name) {
         return *Object(name).GetComponent<platform::ScrollRect>();
@@ -249,7 +249,7 @@ TEST_F(TabStripArrowsTest, TheItemsListsShapeDecidesTheAxisAlsoForTheStrip) {
     for (const Case& c : cases) {
         DressUpRig r(DRESSUP_TEST_DATA);
         r.UsePresetDoll();
-        r.SetGroups(std::vector<GroupSpec>(20, GroupSpec::Items(1)));
+        r.SetGroups(std::vector<GeneratedGroup>(20, GeneratedGroup::Items(1)));
         ASSERT_TRUE(r.Load());
         r.ObjectNamed("ScrollRectItems")
             .GetComponent<platform::RectTransform>()

@@ -107,6 +107,7 @@ class Capture : public RenderScene {
 protected:
     Capture() {
         world.GetScreen().SetSize(40, 30);
+        camera->orthographicSize = 1.5f;  // still 10 pixels a unit
         drawing.emplace(world, &font, folder.Path(), FrameRenderer::Options{1});
         world.SetFrameHooks({.pollInput = {},
                              .render = [this] { drawing->DrawScene(); },

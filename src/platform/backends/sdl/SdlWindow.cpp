@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -11,6 +12,19 @@ namespace {
 bool EnvironmentSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// SDL falls back to these when it cannot reach a display server; they show nothing. They are
+// used only when asked for by name (SDL_VIDEODRIVER).
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+std::string DisplayName() {
+    if (EnvironmentSet("WAYLAND_DISPLAY")) {
+        return std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+    }
+    return std::string("DISPLAY=") + (EnvironmentSet("DISPLAY") ? std::getenv("DISPLAY") : "");
 }
 
 }  // namespace
@@ -27,12 +41,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Talk only to the display server the environment names (SDL_VIDEODRIVER still decides
+    // when set), so that a missing one is not followed by noise from trying the other.
+    if (EnvironmentSet("DISPLAY") != EnvironmentSet("WAYLAND_DISPLAY")) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                                EnvironmentSet("DISPLAY") ? "x11" : "wayland", SDL_HINT_DEFAULT);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        problem = std::string("the display cannot be opened: ") + SDL_GetError();
+        problem = "the display (" + DisplayName() + ") cannot be opened: " + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!EnvironmentSet("SDL_VIDEODRIVER") && (driver == nullptr || ShowsNothing(driver))) {
+        problem = "the display (" + DisplayName() + ") cannot be opened";
+        return nullptr;
+    }
     w->contentSize_ = options.contentSize;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.windowSize.x,

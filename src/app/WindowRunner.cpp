@@ -1,0 +1,83 @@
+#include "app/WindowRunner.h"
+
+#include <thread>
+
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/backends/sdl/SdlMixerAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+
+namespace app {
+namespace {
+// Without vertical sync (a virtual display, some drivers) the loop would spin as fast as the
+// machine goes; a phone game runs at 60.
+constexpr std::chrono::microseconds kShortestFrame{16667};
+}  // namespace
+
+std::unique_ptr<platform::SdlWindow> WindowRunner::OpenWindow(const AppOptions& options) {
+    platform::SdlWindow::Options windowOptions;
+    windowOptions.windowSize = {options.windowSize.width, options.windowSize.height};
+    windowOptions.contentSize = {options.screenSize.width, options.screenSize.height};
+    std::string problem;
+    std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, problem);
+    if (!window) {
+        platform::Log::ErrorF("Cannot open the game's window: {}. Run with --headless to play "
+                              "without a display.",
+                              problem);
+    }
+    return window;
+}
+
+WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
+                           platform::ScriptedInputSource& script,
+                           std::unique_ptr<platform::SdlWindow> window,
+                           platform::TextRasterizer* fonts, std::filesystem::path dataFolder)
+    : world_(world),
+      input_(input),
+      window_(std::move(window)),
+      events_(*window_),
+      sources_(events_, script),
+      drawing_(world, fonts, std::move(dataFolder)),
+      nextFrame_(std::chrono::steady_clock::now()) {
+    audio_ = platform::SdlMixerAudioBackend::Open({});
+    if (!audio_) {  // it has said why; the game plays on without sound
+        audio_ = std::make_unique<platform::SilentAudioBackend>(world.Time());
+    }
+    input_.SetSource(&sources_);
+    world_.SetService<platform::Input>(&input_);
+    world_.SetService<platform::AudioBackend>(audio_.get());
+    world_.SetFrameHooks({
+        .pollInput = [this] { PollInput(); },
+        .render = [this] { drawing_.DrawScene(); },
+        .endOfFrame = [this] { ShowFrame(); },
+    });
+}
+
+WindowRunner::~WindowRunner() {
+    world_.SetFrameHooks({});
+    if (world_.FindService<platform::AudioBackend>() == audio_.get()) {
+        world_.SetService<platform::AudioBackend>(nullptr);
+    }
+    input_.SetSource(nullptr);
+}
+
+void WindowRunner::PollInput() {
+    input_.Poll();
+    if (events_.QuitRequested()) {
+        world_.Quit();
+    }
+}
+
+void WindowRunner::ShowFrame() {
+    // The captures asked for in this frame take its picture before the window shows it.
+    window_->Present(drawing_.FinishFrame());
+    const auto now = std::chrono::steady_clock::now();
+    nextFrame_ = std::max(nextFrame_ + kShortestFrame, now);
+    if (nextFrame_ > now) {
+        std::this_thread::sleep_until(nextFrame_);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/backends/sdl/SdlEventSource.h"
+#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/input/InputSource.h"
+#include "platform/render/ScreenDrawing.h"
+
+namespace platform {
+class Input;
+class ScriptedInputSource;
+class TextRasterizer;
+class World;
+}  // namespace platform
+
+namespace app {
+
+// Plays in a window: each frame drawn by the software renderer and shown letterboxed; the
+// window's mouse, touches and keys (and a script's, when one runs) as input; sound through the
+// audio device, or none when there is no device; at most 60 frames a second. Closing the
+// window quits the game at the end of that frame.
+//
+// While it lives it is attached to the world (input, audio, renderer and screen capture, and
+// the frame hooks); it must go before the world does.
+class WindowRunner {
+public:
+    // The game's window for these options; null when there is no display to open it on, after
+    // one log line that says why and points to --headless.
+    static std::unique_ptr<platform::SdlWindow> OpenWindow(const AppOptions& options);
+
+    WindowRunner(platform::World& world, platform::Input& input,
+                 platform::ScriptedInputSource& script, std::unique_ptr<platform::SdlWindow> window,
+                 platform::TextRasterizer* fonts, std::filesystem::path dataFolder);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    platform::ScreenDrawing& Drawing() { return drawing_; }
+
+private:
+    // The window's events first, then the script's, each frame.
+    class WindowAndScript : public platform::InputSource {
+    public:
+        WindowAndScript(platform::InputSource& window, platform::InputSource& script)
+            : window_(window), script_(script) {}
+        void Poll(std::vector<platform::InputEvent>& events) override {
+            window_.Poll(events);
+            script_.Poll(events);
+        }
+
+    private:
+        platform::InputSource& window_;
+        platform::InputSource& script_;
+    };
+
+    void PollInput();
+    void ShowFrame();
+
+    platform::World& world_;
+    platform::Input& input_;
+    std::unique_ptr<platform::SdlWindow> window_;
+    platform::SdlEventSource events_;
+    WindowAndScript sources_;
+    std::unique_ptr<platform::AudioBackend> audio_;
+    platform::ScreenDrawing drawing_;
+    std::chrono::steady_clock::time_point nextFrame_;
+};
+
+}  // namespace app
