@@ -434,7 +434,9 @@ def write_dress_up_scene(groups, dolls):
     cam_size = next(c for c in canvas_root["components"] if c["class"] == "CamSize")
     cam_size["fields"]["cam"] = ref(camera["id"])
 
-    objects = [camera, *objects, canvas_root, event_system(ids)]
+    # The interface comes first: its rectangles are laid out as they wake, so that the screen
+    # reads the buttons' real places when it wakes after them.
+    objects = [canvas_root, event_system(ids), *objects, camera]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)
 
 

@@ -1,0 +1,217 @@
+// Plays the bundled demo headless, as a player would: the loading bar, the doll selection,
+// dressing from three tabs. Checks the scene through dumps and the pictures through captures.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "platform/content/PngDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() / ("dressup-scenario-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the app headless on the demo content with `script`, where $OUT stands for `out`.
+int RunDemo(std::string script, const fs::path& out) {
+    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
+        script.replace(at, 4, out.string());
+    }
+    fs::path scriptFile = out / "demo.script";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> arguments = {"dressup",    "--headless",
+                                          "--content",  DEMO_CONTENT,
+                                          "--data-dir", (out / "data").string(),
+                                          "--script",   scriptFile.string(),
+                                          "--log",      (out / "run.log").string()};
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    app::AppOptions options;
+    if (auto exitCode = app::ParseCommandLine(int(argv.size()), argv.data(), options)) {
+        return *exitCode;
+    }
+    return app::RunApp(options);
+}
+
+// The object at `path` ("Canvas/TopBar/BtnBlur") of a scene dump, or null.
+const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (const nlohmann::json& o : objects) {
+        if (o["name"] == head) {
+            return slash == std::string::npos ? &o
+                                              : FindObject(o["children"], path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+nlohmann::json SpriteOf(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* object = FindObject(dump["objects"], path);
+    if (object == nullptr) {
+        return "no object " + path;
+    }
+    for (const nlohmann::json& c : (*object)["components"]) {
+        if (c["class"] == "Image") {
+            return c["fields"]["sprite"]["value"]["asset"];
+        }
+    }
+    return "no image on " + path;
+}
+
+platform::DecodedImage ReadPng(const fs::path& file) {
+    std::string bytes = ReadText(file);
+    platform::DecodedImage image;
+    std::string problem;
+    EXPECT_TRUE(platform::DecodePng(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
+        << file << ": " << problem;
+    return image;
+}
+
+// Mean colour of a square of the picture around (x, y), y from the top.
+std::array<double, 3> MeanColour(const platform::DecodedImage& image, int x, int y, int half) {
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int py = y - half; py <= y + half; ++py) {
+        for (int px = x - half; px <= x + half; ++px) {
+            const uint8_t* p = &image.rgba[(size_t(py) * image.width + px) * 4];
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += p[c];
+            }
+            ++n;
+        }
+    }
+    for (double& s : sum) {
+        s /= n;
+    }
+    return sum;
+}
+
+double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    double d = 0;
+    for (int c = 0; c < 3; ++c) {
+        d += (a[c] - b[c]) * (a[c] - b[c]);
+    }
+    return std::sqrt(d);
+}
+
+constexpr const char* kPickDoll = R"script(
+wait-seconds 6.2
+expect-scene GameDressUp
+expect-object PanelDollSelection active
+press DollCard1
+wait-frames 2
+expect-object PanelDollSelection inactive
+expect-object "Doll1(Clone)" active
+wait-seconds 1
+)script";
+
+TEST(DemoScenario, TheLoadingBarLeadsToTheDollSelectionAndADollStartsDressed) {
+    TempFolder out;
+    ASSERT_EQ(RunDemo(std::string(kPickDoll) + "dump $OUT/start.json\nquit\n", out.Path()), 0)
+        << ReadText(out.Path() / "run.log");
+    nlohmann::json dump = nlohmann::json::parse(ReadText(out.Path() / "start.json"));
+    // The doll's own defaults give it a face and hair, and the common default a background.
+    for (const char* worn : {"hair_01(Clone)", "brows_01(Clone)", "eyes_01(Clone)",
+                             "smile_01(Clone)", "bg_01(Clone)"}) {
+        EXPECT_NE(FindObject(dump["objects"], std::string("Doll1(Clone)/") + worn), nullptr)
+            << worn;
+    }
+    EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
+        << ReadText(out.Path() / "run.log");
+}
+
+TEST(DemoScenario, DressingFromThreeTabsShowsOnTheDollAndOnTheButtons) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+press BtnItemGroup4
+wait-seconds 1
+screenshot $OUT/before.png
+press BtnItem1
+wait-frames 2
+expect-object "dress_02(Clone)" active
+dump $OUT/dress.json
+press BtnItemGroup2
+wait-seconds 1
+press BtnItem2
+wait-frames 2
+expect-object "eyes_03(Clone)" active
+expect-object "eyes_01(Clone)" absent
+press BtnItemGroup0
+wait-seconds 1
+press BtnItem1
+wait-frames 2
+expect-object "hair_02(Clone)" active
+expect-object "hair_01(Clone)" absent
+press BtnItemGroup4
+wait-seconds 1
+screenshot $OUT/after.png
+dump $OUT/dressed.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+
+    // The worn background follows what the doll wears, in the tab that is shown.
+    const std::string items = "Canvas/ScrollRectItems/Viewport/PanelItems/";
+    nlohmann::json dress = nlohmann::json::parse(ReadText(out.Path() / "dress.json"));
+    EXPECT_EQ(SpriteOf(dress, items + "BtnItem1"), "Sprites/UI/item_button_worn");
+    EXPECT_EQ(SpriteOf(dress, items + "BtnItem0"), "Sprites/UI/item_button");
+    EXPECT_EQ(SpriteOf(dress, items + "BtnItem2"), "Sprites/UI/item_button");
+
+    // The long dress now covers the grass beside the doll's knees; the sky stayed as it was.
+    platform::DecodedImage before = ReadPng(out.Path() / "before.png");
+    platform::DecodedImage after = ReadPng(out.Path() / "after.png");
+    ASSERT_EQ(before.width, after.width);
+    ASSERT_EQ(before.height, after.height);
+    const int hemX = before.width * 36 / 100;
+    const int hemY = before.height * 68 / 100;
+    EXPECT_GT(Distance(MeanColour(before, hemX, hemY, 12), MeanColour(after, hemX, hemY, 12)),
+              60.0);
+    EXPECT_LT(Distance(MeanColour(before, 40, before.height / 3, 10),
+                       MeanColour(after, 40, before.height / 3, 10)),
+              3.0);
+}
+
+}  // namespace
