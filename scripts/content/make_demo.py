@@ -46,7 +46,7 @@ SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
 # Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
 # (position y, orthographic size). Tabs without one use the scene's own framing.
 FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
-FRAMINGS = {"Hair": (4.6, 4.2), "Brows": (5.0, 2.8), "Eyes": (5.0, 2.8), "Smiles": (4.8, 2.8),
+FRAMINGS = {"Hair": (3.9, 4.2), "Brows": (4.4, 2.8), "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8),
             "Shoes": (-5.2, 4.0), "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
 
 CAMERA_Y = -1.9
