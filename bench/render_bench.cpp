@@ -89,11 +89,12 @@ public:
         GameObject& cameraObject = world.CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
         cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
-        cameraObject.AddComponent<Camera>().orthographicSize = 9.6f;  // 100 pixels a unit
+        camera = &cameraObject.AddComponent<Camera>();
+        camera->orthographicSize = 9.6f;  // 100 pixels a unit
 
         AddSprite(Gradient(world, 540, 960), {0, 0, 0}, 50.0f, -10);  // 2x on screen
         GameObject& doll = world.CreateObject("Doll");
-        const glm::ivec2 sizes[] = {{300, 700}, {260, 300}, {200, 200}, {120, 60}, {120, 60},
+        const glm::ivec2 sizes[] = {{300, 700}, {260, 300}, {200, 200}, {120, 60},  {120, 60},
                                     {80, 30},   {340, 420}, {300, 380}, {160, 300}, {160, 300},
                                     {140, 90},  {140, 90},  {200, 260}, {120, 160}, {180, 140}};
         for (int i = 0; i < 15; ++i) {
@@ -135,10 +136,9 @@ public:
     ~DressUpScene() { backend.reset(); }
 
     SpriteRenderer& AddSprite(Texture& texture, glm::vec3 at, float pixelsPerUnit, int order) {
-        Sprite& sprite = CreateSprite(
-            world, "sprite", texture,
-            {0, 0, float(texture.GetWidth()), float(texture.GetHeight())}, {0.5f, 0.5f},
-            pixelsPerUnit);
+        Sprite& sprite = CreateSprite(world, "sprite", texture,
+                                      {0, 0, float(texture.GetWidth()), float(texture.GetHeight())},
+                                      {0.5f, 0.5f}, pixelsPerUnit);
         GameObject& object = world.CreateObject("part");
         object.GetTransform().SetLocalPosition(at);
         SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
@@ -167,6 +167,7 @@ public:
     World world;
     std::unique_ptr<SdlTtfTextRasterizer> fonts;
     std::unique_ptr<HeadlessBackend> backend;
+    Camera* camera = nullptr;
 };
 
 // One whole frame: the frame loop's logic and the drawing of the scene, interface and labels.
@@ -179,6 +180,26 @@ void BM_DressUpFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
 }
 BENCHMARK(BM_DressUpFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same with the camera framing the doll's face, as the dress-up screen does for some tabs:
+// the background is drawn five times its size and the doll two and a half, all bilinear.
+void BM_DressUpFrameZoomed(benchmark::State& state) {
+    DressUpScene scene(int(state.range(0)));
+    scene.camera->orthographicSize = 9.6f / 2.5f;
+    scene.camera->GetTransform().SetLocalPosition({0, 2, -10});
+    scene.world.Step();
+    for (auto _ : state) {
+        scene.world.Step();
+    }
+    benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
+}
+BENCHMARK(BM_DressUpFrameZoomed)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(0)

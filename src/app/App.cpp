@@ -10,6 +10,7 @@
 #include "app/Automation.h"
 #include "app/Classes.h"
 #include "app/ContentCheck.h"
+#include "app/OnDemandTextures.h"
 #include "app/ResourceLoaders.h"
 #include "app/ScreenSupport.h"
 #include "app/WindowRunner.h"
@@ -123,6 +124,7 @@ int RunApp(const AppOptions& options) {
     RegisterAllClasses(classes);
     platform::ResourceStore resources(world, options.contentDir / "Resources");
     RegisterResourceLoaders(resources);
+    UseTexturesDecodedOnFirstUse(resources);  // a scene holds only the pictures it shows
     world.SetService(&resources);
     platform::ContentLoader content(world, classes, resources,
                                     platform::ContentFolder(options.contentDir));
@@ -134,8 +136,8 @@ int RunApp(const AppOptions& options) {
     std::unique_ptr<WindowRunner> windowRunner;
     std::unique_ptr<platform::HeadlessBackend> headless;
     if (window) {
-        windowRunner = std::make_unique<WindowRunner>(world, input, scriptedInput, std::move(window),
-                                                      fonts.get(), dataDir);
+        windowRunner = std::make_unique<WindowRunner>(world, input, scriptedInput,
+                                                      std::move(window), fonts.get(), dataDir);
     } else {
         headless = std::make_unique<platform::HeadlessBackend>(world, input, fonts.get(), dataDir);
     }

@@ -29,8 +29,7 @@ PixelSize ParseSize(const std::string& text) {
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"A dress-up game. Plays in a window, or headless for automation and tests."};
     cli.add_flag("--headless", options.headless, "Run without a display (offscreen)");
-    cli.add_option("--frames", options.frames, "Stop after N frames")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--fixed-dt", options.fixedFrameDuration,
@@ -54,7 +53,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
                    "The device the game believes it runs on: desktop, android or ios")
         ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
     cli.add_option_function<std::string>(
-           "--screen", [&options](const std::string& text) { options.screenSize = ParseSize(text); },
+           "--screen",
+           [&options](const std::string& text) { options.screenSize = ParseSize(text); },
            "The game's screen in pixels, WIDTHxHEIGHT (default 1080x1920)")
         ->type_name("WxH");
     cli.add_option_function<std::string>(

@@ -23,9 +23,10 @@ std::unique_ptr<platform::SdlWindow> WindowRunner::OpenWindow(const AppOptions& 
     std::string problem;
     std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, problem);
     if (!window) {
-        platform::Log::ErrorF("Cannot open the game's window: {}. Run with --headless to play "
-                              "without a display.",
-                              problem);
+        platform::Log::ErrorF(
+            "Cannot open the game's window: {}. Run with --headless to play "
+            "without a display.",
+            problem);
     }
     return window;
 }

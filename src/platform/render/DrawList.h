@@ -43,11 +43,17 @@ struct SolidRectCommand {
     Rgba8 colour;
 };
 
-// Draws a texture through an affine map, with nearest sampling: the destination pixel whose
-// centre is (px, py) shows texel (floor(u), floor(v)) with
+enum class TextureSampling {
+    Nearest,  // the texel the point falls in: exact for pictures drawn at their own size
+    Smooth,   // the four texels around it, blended by distance (bilinear), edges clamped
+};
+
+// Draws a texture through an affine map: the destination pixel whose centre is (px, py) shows
+// the texture at (u, v) with
 //   u = u0 + dudx * px + dudy * py,   v = v0 + dvdx * px + dvdy * py
-// (texel rows from the top), when that texel lies in the region; pixels outside `bounds` or
-// mapping outside the region are left alone. Texels are multiplied by `tint` and blended.
+// (texels, rows from the top), when that point lies in the region; pixels outside `bounds` or
+// mapping outside the region are left alone. Texels are sampled as `sampling` says (never from
+// outside the region), multiplied by `tint` and blended.
 struct TexturedQuadCommand {
     PixelBounds bounds;
     const uint8_t* texels = nullptr;  // PixelFormat::Rgba8TopDown
@@ -61,6 +67,7 @@ struct TexturedQuadCommand {
     double u0 = 0.0, dudx = 0.0, dudy = 0.0;
     double v0 = 0.0, dvdx = 0.0, dvdy = 0.0;
     Rgba8 tint{255, 255, 255, 255};
+    TextureSampling sampling = TextureSampling::Nearest;
     const TexelRowSpan* rowSpans = nullptr;  // one per texture row; null when not known
 };
 

@@ -24,8 +24,9 @@ class World;
 // A frame is drawn in passes: the cameras that draw onto the screen, by increasing depth (each
 // clears to its background colour unless it draws over what is there), with the sprites they
 // see; the canvases' interface over them; and, after the frame's OnGUI calls, the
-// immediate-mode labels on top. Textures are sampled nearest-neighbour: sprites here are drawn
-// close to their own size, and nearest keeps the pixel loops to a load and a blend.
+// immediate-mode labels on top. Pictures drawn upright at their own size or smaller are sampled
+// nearest-neighbour (exact, and a load and a blend a pixel); magnified or turned ones bilinearly,
+// weighting texels by their opacity so that edges get no dark fringe.
 //
 // Attached as the world's SceneRenderer, it also draws a camera into its target texture when
 // the game asks (Camera::Render, or Camera::RenderOnce for the next frame). Cameras with a
@@ -51,11 +52,9 @@ public:
     // Releases what the frame's drawing kept that is no longer in use.
     void EndFrame();
 
+    // Into the camera's target texture; a camera without one draws over the frame DrawScene
+    // drew last.
     void RenderCamera(Camera& camera) override;
-
-    // What the frame's drawing holds on to (for tests and diagnostics).
-    size_t CachedTextureCount() const { return spans_.Size(); }
-    size_t CachedTextMaskCount() const { return text_ ? text_->CachedMaskCount() : 0; }
 
 private:
     void DrawCameraInto(Camera& camera, FrameBuffer& target);
@@ -68,7 +67,7 @@ private:
     DrawList list_;
     std::vector<SpriteRenderer*> sprites_;
     FrameBuffer targetScratch_;
-    FrameBuffer* lastScreen_ = nullptr;
+    FrameBuffer* lastScreen_ = nullptr;  // the frame DrawScene drew; its owner outlives this
     std::unique_ptr<RowBands> bands_;
 };
 

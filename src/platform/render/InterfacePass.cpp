@@ -89,7 +89,7 @@ void InterfacePass::AddImage(DrawList& list, const Image& image, Rect screenRect
     const QuadCorners corners{{left, bottom}, {right, bottom}, {left, top}};
     TexturedQuadCommand command;
     if (MakeTexturedQuad(*texture, RegionOfSprite(*sprite, *texture), corners, bounds, colour,
-                         spans_.SpansOf(*texture), command)) {
+                         &spans_, command)) {
         list.Add(command);
     }
 }
@@ -154,14 +154,13 @@ void InterfacePass::AddCanvases(DrawList& list, const World& world, int width, i
     }
 }
 
-void InterfacePass::AddGuiLabels(DrawList& list, const GuiDrawList& labels, int width,
-                                 int height) {
+void InterfacePass::AddGuiLabels(DrawList& list, const GuiDrawList& labels, int width, int height) {
     const PixelBounds frame{0, 0, width, height};
     for (const GuiLabel& label : labels.Labels()) {
         const int size =
             label.style.fontSize > 0 ? int(label.style.fontSize) : kDefaultLabelPixelSize;
-        AddText(list, ParseRichText(label.text, label.style.textColor), size,
-                label.style.alignment, TextWrap::None, label.position, frame);
+        AddText(list, ParseRichText(label.text, label.style.textColor), size, label.style.alignment,
+                TextWrap::None, label.position, frame);
     }
 }
 

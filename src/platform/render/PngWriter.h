@@ -34,8 +34,8 @@ bool WritePngFile(const std::filesystem::path& path, const PixelImage& image, st
 class PngWriterThread {
 public:
     // Runs on the worker thread: post to the main thread from there.
-    using Done = std::function<void(bool ok, const std::filesystem::path& path,
-                                    const std::string& error)>;
+    using Done =
+        std::function<void(bool ok, const std::filesystem::path& path, const std::string& error)>;
     PngWriterThread();
     ~PngWriterThread();  // writes the queued files first
     PngWriterThread(const PngWriterThread&) = delete;

@@ -32,13 +32,13 @@ void ScreenCapture::TakeFrame(const FrameBuffer& frame) {
     const int side = std::max(frame.Width(), frame.Height());
     for (Request& request : requests) {
         PixelImage image{frame.Width(), frame.Height(), frame.Bytes()};
-        const int factor = side > 0 ? std::clamp(request.sizeFactor, 1, std::max(1, kLargestSide / side))
-                                    : 1;
+        const int factor =
+            side > 0 ? std::clamp(request.sizeFactor, 1, std::max(1, kLargestSide / side)) : 1;
         MainThreadQueue* queue = &queue_;
         Callback onDone = std::move(request.onDone);
         writer_.Write(std::move(request.path), std::move(image), factor,
-                      [queue, onDone = std::move(onDone)](bool ok, const std::filesystem::path& path,
-                                                           const std::string& error) {
+                      [queue, onDone = std::move(onDone)](
+                          bool ok, const std::filesystem::path& path, const std::string& error) {
                           Result result{ok, path, error};
                           queue->Post([result = std::move(result), onDone] {
                               if (!result.ok) {

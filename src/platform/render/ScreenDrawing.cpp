@@ -4,8 +4,8 @@
 
 namespace platform {
 
-ScreenDrawing::ScreenDrawing(World& world, TextRasterizer* fonts,
-                             std::filesystem::path dataFolder, FrameRenderer::Options options)
+ScreenDrawing::ScreenDrawing(World& world, TextRasterizer* fonts, std::filesystem::path dataFolder,
+                             FrameRenderer::Options options)
     : world_(world),
       renderer_(world, fonts, options),
       capture_(world.GetMainThreadQueue(), std::move(dataFolder)) {

@@ -21,9 +21,9 @@ public:
     void EndFrame(uint64_t idleFrames = 300);
     size_t Size() const { return entries_.size(); }
 
+private:
     static std::vector<TexelRowSpan> ComputeSpans(const Texture& texture);
 
-private:
     struct Entry {
         uint64_t version = 0;
         uint64_t lastUsedFrame = 0;

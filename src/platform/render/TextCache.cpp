@@ -25,8 +25,7 @@ const CoverageMask& TextCache::MaskOf(std::string_view text, const FontFace& fac
     Key key = KeyOf(text, face);
     auto it = masks_.find(key);
     if (it == masks_.end()) {
-        it = masks_.emplace(std::move(key), Kept<CoverageMask>{fonts_.Rasterize(text, face)})
-                 .first;
+        it = masks_.emplace(std::move(key), Kept<CoverageMask>{fonts_.Rasterize(text, face)}).first;
     }
     it->second.lastUsedFrame = frame_;
     return it->second.value;

@@ -113,10 +113,10 @@ std::vector<PlacedText> LayOutText(const std::vector<TextRun>& runs, int pixelSi
         int trimmedWidth = 0;
         for (size_t k = i; k < end; ++k) {
             const int w = fonts.MeasureWidth(atoms[k].text, faceOf(atoms[k].run));
-            trimmedWidth = wordWidth + (k + 1 == end ? fonts.MeasureWidth(
-                                                           WithoutTrailingSpaces(atoms[k].text),
-                                                           faceOf(atoms[k].run))
-                                                     : w);
+            trimmedWidth =
+                wordWidth + (k + 1 == end ? fonts.MeasureWidth(WithoutTrailingSpaces(atoms[k].text),
+                                                               faceOf(atoms[k].run))
+                                          : w);
             wordWidth += w;
         }
         if (wrap == TextWrap::Words && !lines.back().empty() &&

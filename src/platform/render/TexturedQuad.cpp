@@ -4,6 +4,11 @@
 #include <cmath>
 
 namespace platform {
+namespace {
+// Texels per pixel below which a picture counts as magnified: up to about twice its size a
+// texel is a small block, beyond that blocks show, and smoothing is worth its cost.
+constexpr double kLargestMagnificationForNearest = 0.45;
+}  // namespace
 
 TexelRegion RegionOfSprite(const Sprite& sprite, const Texture& texture) {
     const double w = texture.GetWidth();
@@ -17,13 +22,12 @@ TexelRegion RegionOfSprite(const Sprite& sprite, const Texture& texture) {
     return region;
 }
 
-bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region,
-                      const QuadCorners& corners, const PixelBounds& clip, Rgba8 tint,
-                      const TexelRowSpan* rowSpans, TexturedQuadCommand& out) {
+bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region, const QuadCorners& corners,
+                      const PixelBounds& clip, Rgba8 tint, TexelSpanCache* spans,
+                      TexturedQuadCommand& out) {
     const int tw = texture.GetWidth();
     const int th = texture.GetHeight();
-    if (tw <= 0 || th <= 0 || texture.GetPixels().size() != size_t(tw) * th * 4 || tint.a == 0 ||
-        !(region.x0 < region.x1) || !(region.y0 < region.y1)) {
+    if (tw <= 0 || th <= 0 || tint.a == 0 || !(region.x0 < region.x1) || !(region.y0 < region.y1)) {
         return false;
     }
     const glm::dvec2 origin = corners.bottomLeft;
@@ -44,6 +48,10 @@ bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region,
     if (bounds.IsEmpty()) {
         return false;
     }
+    const std::vector<uint8_t>& pixels = texture.GetPixels();
+    if (pixels.size() != size_t(tw) * th * 4) {
+        return false;
+    }
 
     // A frame point d is the picture point (s, t) with d = origin + s * across + t * up, s and t
     // in [0, 1] from the picture's bottom-left corner; invert that, then map s to texel columns
@@ -59,7 +67,7 @@ bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region,
 
     out = TexturedQuadCommand{};
     out.bounds = bounds;
-    out.texels = texture.GetPixels().data();
+    out.texels = pixels.data();
     out.textureWidth = tw;
     out.textureHeight = th;
     out.regionX0 = region.x0;
@@ -80,8 +88,15 @@ bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region,
     if (std::abs(out.dudy) * (bottom - top + 1.0) < 1e-4) {
         out.dudy = 0.0;
     }
+    // Nearest sampling shows an upright picture drawn at its size (or smaller) exactly; one
+    // magnified more than about twice, or turned, would show blocks and stairs, so it is
+    // sampled smoothly.
+    const bool upright = out.dvdx == 0.0 && out.dudy == 0.0;
+    const bool magnified = std::abs(out.dudx) < kLargestMagnificationForNearest ||
+                           std::abs(out.dvdy) < kLargestMagnificationForNearest;
+    out.sampling = upright && !magnified ? TextureSampling::Nearest : TextureSampling::Smooth;
     out.tint = tint;
-    out.rowSpans = rowSpans;
+    out.rowSpans = spans != nullptr ? spans->SpansOf(texture) : nullptr;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TexelSpanCache.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -28,10 +29,12 @@ struct TexelRegion {
 // turned into rows from the top and kept inside the texture.
 TexelRegion RegionOfSprite(const Sprite& sprite, const Texture& texture);
 
-// The command that draws `region` of `texture` stretched over `corners`, within `clip`.
-// Returns false when nothing would be drawn (no pixels, a flat quad, nothing inside the clip).
-bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region,
-                      const QuadCorners& corners, const PixelBounds& clip, Rgba8 tint,
-                      const TexelRowSpan* rowSpans, TexturedQuadCommand& out);
+// The command that draws `region` of `texture` stretched over `corners`, within `clip`, with
+// the texture's row spans from `spans` when given. Returns false when nothing would be drawn
+// (no pixels, a flat quad, nothing inside the clip); the texture's pixels are read only when
+// something is, so that a picture decoded on first use is decoded when it is first seen.
+bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region, const QuadCorners& corners,
+                      const PixelBounds& clip, Rgba8 tint, TexelSpanCache* spans,
+                      TexturedQuadCommand& out);
 
 }  // namespace platform

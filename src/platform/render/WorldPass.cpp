@@ -26,8 +26,7 @@ void AddCameraView(DrawList& list, const Camera& camera, int width, int height,
         const QuadCorners quad{toFrame(corners[0]), toFrame(corners[1]), toFrame(corners[3])};
         TexturedQuadCommand command;
         if (MakeTexturedQuad(*texture, RegionOfSprite(*sprite, *texture), quad, picture,
-                             Rgba8::FromColor(renderer->GetTint()), spans.SpansOf(*texture),
-                             command)) {
+                             Rgba8::FromColor(renderer->GetTint()), &spans, command)) {
             list.Add(command);
         }
     }

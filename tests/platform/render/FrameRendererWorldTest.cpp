@@ -155,9 +155,42 @@ TEST_F(WorldPass, RotationAndScaleOfTheObjectAndItsParentsApply) {
     parent.GetTransform().SetLocalScale({2, 2, 1});
     turned.GetTransform().SetParentKeepingLocal(&parent.GetTransform());
     Draw();
-    EXPECT_EQ(Count(kRed) + Count(kBlue), 800);
+    EXPECT_EQ(100 * 100 - Count(kBlack), 800);  // magnified: smooth where the halves meet
     EXPECT_EQ(At(50, 31), kRed);
     EXPECT_EQ(At(50, 69), kBlue);
+    EXPECT_EQ(At(60, 50), kBlack);
+    EXPECT_EQ(At(59, 50).a, 255);
+}
+
+TEST_F(WorldPass, MagnifiedPicturesAreSampledSmoothlyWithoutDarkEdges) {
+    // Two texels, red and blue, ten times their size: pure at the ends, blended between.
+    AddSprite(TwoColourTexture(world, 2, 1, kRed, kBlue), {0, 0, 0})
+        .GetTransform()
+        .SetLocalScale({10, 10, 1});
+    Draw();
+    EXPECT_EQ(At(41, 50), kRed);  // left of the first texel's centre: that texel alone
+    EXPECT_EQ(At(58, 50), kBlue);
+    const Rgba8 middle = At(50, 50);
+    EXPECT_NEAR(middle.r, 128, 16);
+    EXPECT_NEAR(middle.b, 128, 16);
+    EXPECT_EQ(middle.g, 0);
+    for (int x = 41; x < 59; ++x) {  // from red to blue without a step back
+        EXPECT_GE(At(x, 50).r, At(x + 1, 50).r);
+    }
+
+    // An opaque texel beside a transparent black one fades out over white: never darker.
+    camera->backgroundColor = Color::White();
+    AddSprite(TwoColourTexture(world, 2, 1, kRed, Rgba8{0, 0, 0, 0}), {0, 3, 0})
+        .GetTransform()
+        .SetLocalScale({10, 10, 1});
+    Draw();
+    for (int x = 40; x < 60; ++x) {
+        EXPECT_EQ(At(x, 80).r, 255) << x;
+    }
+    EXPECT_EQ(At(42, 80), kRed);
+    EXPECT_EQ(At(58, 80), kWhite);
+    EXPECT_GT(At(52, 80).g, 0);
+    EXPECT_LT(At(52, 80).g, 255);
 }
 
 TEST_F(WorldPass, SpriteRectSelectsPartOfTheTexture) {
@@ -271,6 +304,57 @@ TEST_F(RenderTarget, TransparentClearLeavesTransparentPixelsAroundTheSprite) {
     ASSERT_TRUE(capture->Render());
     EXPECT_EQ(TargetAt(1, 1), (Rgba8{0, 0, 0, 0}));
     EXPECT_EQ(TargetAt(10, 10), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Texture, PixelsMadeOnFirstUseAreMadeOnceWhenFirstReadAndSetPixelsWins) {
+    World world;
+    Texture& texture = world.CreateAsset<Texture>("lazy");
+    int decodes = 0;
+    texture.SetPixelsOnFirstUse(2, 1, [&] {
+        ++decodes;
+        return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    });
+    EXPECT_EQ(texture.GetWidth(), 2);
+    EXPECT_FALSE(texture.HasPixelsInMemory());
+    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(texture.GetPixels(), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    texture.GetPixels();
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(texture.HasPixelsInMemory());
+
+    // A decoder that gives the wrong amount leaves the picture transparent, at its size.
+    texture.SetPixelsOnFirstUse(2, 2, [] { return std::vector<uint8_t>{9}; });
+    EXPECT_EQ(texture.GetPixels(), std::vector<uint8_t>(16, 0));
+
+    texture.SetPixelsOnFirstUse(1, 1, [&] {
+        ++decodes;
+        return std::vector<uint8_t>{0, 0, 0, 0};
+    });
+    texture.SetPixels(1, 1, {9, 9, 9, 9});
+    EXPECT_EQ(texture.GetPixels(), (std::vector<uint8_t>{9, 9, 9, 9}));
+    EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(WorldPass, PicturesDecodedOnFirstUseAreDecodedWhenFirstSeen) {
+    Texture& texture = world.CreateAsset<Texture>("lazy");
+    texture.SetPixelsOnFirstUse(10, 10, [] {
+        std::vector<uint8_t> red;
+        for (int i = 0; i < 100; ++i) {
+            red.insert(red.end(), {255, 0, 0, 255});
+        }
+        return red;
+    });
+    SpriteRenderer& sprite = AddSprite(texture, {20, 0, 0});  // off screen
+    Draw();
+    EXPECT_FALSE(texture.HasPixelsInMemory());
+    sprite.GetTransform().SetLocalPosition({0, 0, 0});
+    Draw();
+    EXPECT_TRUE(texture.HasPixelsInMemory());
+    EXPECT_EQ(Count(kRed), 100);
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ TEST_F(InterfacePass, SpriteIsStretchedOverTheRectangleAndTinted) {
     image.sprite = Ref<Sprite>(&SpriteOf(TwoColourTexture(world, 2, 1, kWhite, kBlue)));
     image.color = {1, 0, 0, 1};  // white becomes red, blue becomes black
     Draw();
-    EXPECT_EQ(CountIn(kRed, 0, 0, 50, 50), 50 * 50);
-    EXPECT_EQ(CountIn(kBlack, 50, 0, 100, 50), 50 * 50);
-    EXPECT_EQ(Count(kRed), 50 * 50);
+    // Each texel covers 50 pixels; magnified, the two blend between their centres.
+    EXPECT_EQ(CountIn(kRed, 0, 0, 25, 50), 25 * 50);
+    EXPECT_EQ(CountIn(kBlack, 75, 0, 200, 100), 125 * 100);
+    EXPECT_EQ(Count(kRed), 25 * 50);
+    EXPECT_EQ(CountIn(kBlack, 0, 50, 100, 100), 100 * 50);  // nothing above the rectangle
 }
 
 struct FillCase {
@@ -139,13 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"HalfFromLeft", ImageType::Filled, FillMethod::Horizontal, 0, 0.5f, 0, 0, 50, 40},
         FillCase{"HalfFromRight", ImageType::Filled, FillMethod::Horizontal, 1, 0.5f, 50, 0, 100,
                  40},
-        FillCase{"QuarterFromBottom", ImageType::Filled, FillMethod::Vertical, 0, 0.25f, 0, 0,
-                 100, 10},
+        FillCase{"QuarterFromBottom", ImageType::Filled, FillMethod::Vertical, 0, 0.25f, 0, 0, 100,
+                 10},
         FillCase{"HalfFromTop", ImageType::Filled, FillMethod::Vertical, 1, 0.5f, 0, 20, 100, 40},
         FillCase{"Empty", ImageType::Filled, FillMethod::Horizontal, 0, 0.0f, 0, 0, 0, 0},
         FillCase{"Full", ImageType::Filled, FillMethod::Horizontal, 0, 1.0f, 0, 0, 100, 40},
-        FillCase{"SimpleIgnoresFill", ImageType::Simple, FillMethod::Horizontal, 0, 0.5f, 0, 0,
-                 100, 40}),
+        FillCase{"SimpleIgnoresFill", ImageType::Simple, FillMethod::Horizontal, 0, 0.5f, 0, 0, 100,
+                 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterfacePass, FilledSpriteShowsThePartOfThePictureItCovers) {
@@ -155,14 +157,15 @@ TEST_F(InterfacePass, FilledSpriteShowsThePartOfThePictureItCovers) {
     image.type = ImageType::Filled;
     image.SetFillAmount(0.5f);
     Draw();
-    EXPECT_EQ(CountIn(kRed, 0, 0, 50, 40), 50 * 40);
+    EXPECT_EQ(CountIn(kRed, 0, 0, 25, 40), 25 * 40);  // the red texel's half, as unfilled
+    EXPECT_EQ(CountNot(kBlack, 50, 0, 200, 100), 0);  // nothing right of the fill
     EXPECT_EQ(Count(kBlue), 0);
 }
 
 TEST_F(InterfacePass, GraphicsDrawInHierarchyOrderAndLayersBySortingOrder) {
     Image& parent = ColourBox(*canvasObject, {0, 0, 40, 40}, kRed);
     ColourBox(parent.GetGameObject(), {0, 0, 20, 20}, kGreen);  // a child over its parent
-    ColourBox(*canvasObject, {10, 10, 20, 20}, kBlue);           // a later sibling over both
+    ColourBox(*canvasObject, {10, 10, 20, 20}, kBlue);          // a later sibling over both
     Draw();
     EXPECT_EQ(At(10, 10), kGreen);
     EXPECT_EQ(At(30, 30), kBlue);
@@ -192,9 +195,8 @@ TEST_F(InterfacePass, RectMaskClipsWhatIsBelowIt) {
 
 TEST_F(InterfacePass, InterfaceDrawsOverTheWorldAndADisabledCanvasHidesItsTree) {
     GameObject& spriteObject = world.CreateObject("world sprite");
-    spriteObject.AddComponent<SpriteRenderer>().sprite =
-        Ref<Sprite>(&CreateSprite(world, "s", CreateTexture(world, "t", 2000, 2000, ToColor(kBlue)),
-                                  {0, 0, 2000, 2000}));
+    spriteObject.AddComponent<SpriteRenderer>().sprite = Ref<Sprite>(&CreateSprite(
+        world, "s", CreateTexture(world, "t", 2000, 2000, ToColor(kBlue)), {0, 0, 2000, 2000}));
     ColourBox(*canvasObject, {0, 0, 10, 10}, kRed);
     Draw();
     EXPECT_EQ(At(5, 5), kRed);

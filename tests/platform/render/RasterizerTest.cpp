@@ -125,7 +125,8 @@ TEST_P(TexturedQuads, SkippingTransparentTexelsChangesNoPixel) {
     reading.Fill({40, 50, 60, 255});
     TexturedQuadCommand quad;
     ASSERT_TRUE(MakeTexturedQuad(texture, region, GetParam().corners, {0, 0, 64, 64},
-                                 GetParam().tint, spans.SpansOf(texture), quad));
+                                 GetParam().tint, &spans, quad));
+    ASSERT_NE(quad.rowSpans, nullptr);
     DrawList withSpans;
     withSpans.Add(quad);
     quad.rowSpans = nullptr;
@@ -153,7 +154,7 @@ TEST(TexelSpanCache, FindsTheVisibleColumnsAndFollowsChanges) {
     World world;
     Texture& texture = CreateTexture(world, "t", 6, 3, Color::Clear());
     std::vector<uint8_t> pixels(6 * 3 * 4, 0);
-    pixels[(0 * 6 + 2) * 4 + 3] = 1;  // row 0: column 2
+    pixels[(0 * 6 + 2) * 4 + 3] = 1;    // row 0: column 2
     pixels[(0 * 6 + 4) * 4 + 3] = 255;  // and 4
     pixels[(2 * 6 + 0) * 4 + 3] = 255;  // row 2: column 0
     texture.SetPixels(6, 3, pixels);
@@ -196,7 +197,8 @@ TEST(RowBands, EveryRowIsDrawnExactlyOnceWhateverTheThreads) {
 TEST_F(RenderScene, ThreadedDrawingGivesTheSamePicture) {
     world.GetScreen().SetSize(300, 400);
     for (int i = 0; i < 12; ++i) {
-        SpriteRenderer& s = AddSprite(Blob(world, 40 + i, 30 + 2 * i), {i * 0.7f - 4, i * 0.5f - 3, 0});
+        SpriteRenderer& s =
+            AddSprite(Blob(world, 40 + i, 30 + 2 * i), {i * 0.7f - 4, i * 0.5f - 3, 0});
         s.color = {1, 1, 1, 0.5f + i * 0.04f};
         s.GetTransform().SetLocalRotation(glm::angleAxis(0.3f * i, glm::vec3(0, 0, 1)));
     }

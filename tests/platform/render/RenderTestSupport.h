@@ -75,10 +75,10 @@ protected:
 
     SpriteRenderer& AddSprite(Texture& texture, glm::vec3 position, int32_t sortingOrder = 0,
                               std::string name = "sprite") {
-        Sprite& sprite = CreateSprite(
-            world, name, texture,
-            {0.0f, 0.0f, float(texture.GetWidth()), float(texture.GetHeight())}, {0.5f, 0.5f},
-            10.0f);
+        Sprite& sprite =
+            CreateSprite(world, name, texture,
+                         {0.0f, 0.0f, float(texture.GetWidth()), float(texture.GetHeight())},
+                         {0.5f, 0.5f}, 10.0f);
         GameObject& object = world.CreateObject(std::move(name));
         object.GetTransform().SetLocalPosition(position);
         SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();

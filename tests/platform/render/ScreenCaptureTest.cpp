@@ -50,7 +50,8 @@ private:
 
 DecodedImage ReadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     DecodedImage image;
     std::string problem;
     EXPECT_TRUE(DecodePng(bytes, image, problem)) << file << ": " << problem;
@@ -93,7 +94,9 @@ public:
 // Ink everywhere it is asked to draw text.
 class SolidFont : public TextRasterizer {
 public:
-    FontMetrics Metrics(const FontFace& face) override { return {face.pixelSize, 0, face.pixelSize}; }
+    FontMetrics Metrics(const FontFace& face) override {
+        return {face.pixelSize, 0, face.pixelSize};
+    }
     int MeasureWidth(std::string_view text, const FontFace& face) override {
         return int(text.size()) * face.pixelSize;
     }
@@ -204,8 +207,10 @@ TEST_F(Capture, AFailureIsReportedAndLogsAndLeavesNothingBehind) {
     asker->fileName = "no such folder/shot.png";
     StepUntilReported();
     EXPECT_FALSE(asker->result->ok);
-    EXPECT_NE(asker->result->error.find("cannot create"), std::string::npos) << asker->result->error;
-    EXPECT_TRUE(log.Contains("Cannot save the screen capture")) << ::testing::PrintToString(log.Errors());
+    EXPECT_NE(asker->result->error.find("cannot create"), std::string::npos)
+        << asker->result->error;
+    EXPECT_TRUE(log.Contains("Cannot save the screen capture"))
+        << ::testing::PrintToString(log.Errors());
     EXPECT_TRUE(folder.Files().empty());
 }
 
@@ -266,7 +271,8 @@ TEST(PngWriterThread, WritesInOrderAndFinishesQueuedFilesBeforeItGoes) {
     {
         PngWriterThread writer;
         for (int i = 0; i < 4; ++i) {
-            writer.Write(folder.Path() / (std::to_string(i) + ".png"), PixelImage{64, 64, std::vector<uint8_t>(64 * 64 * 4, uint8_t(i))}, 1,
+            writer.Write(folder.Path() / (std::to_string(i) + ".png"),
+                         PixelImage{64, 64, std::vector<uint8_t>(64 * 64 * 4, uint8_t(i))}, 1,
                          [&](bool ok, const std::filesystem::path& path, const std::string&) {
                              std::lock_guard lock(mutex);
                              done.push_back((ok ? "" : "failed ") + path.filename().string());

@@ -14,9 +14,7 @@ namespace {
 // to show that pieces keep one baseline). Counts its calls, for the cache tests.
 class BoxFont : public TextRasterizer {
 public:
-    FontMetrics Metrics(const FontFace& face) override {
-        return {face.italic ? 18 : 16, 4, 20};
-    }
+    FontMetrics Metrics(const FontFace& face) override { return {face.italic ? 18 : 16, 4, 20}; }
     int MeasureWidth(std::string_view text, const FontFace&) override {
         ++measures;
         return int(text.size()) * 10;
@@ -76,33 +74,33 @@ class TextAlignment : public ::testing::TestWithParam<AlignCase> {};
 TEST_P(TextAlignment, PlacesTheLineInTheRectangle) {
     BoxFont font;
     // A 40 x 20 line in a 100 x 60 rectangle.
-    auto placed = LayOutText(Plain("abcd"), 20, GetParam().alignment, {100, 60}, TextWrap::Words,
-                             font);
+    auto placed =
+        LayOutText(Plain("abcd"), 20, GetParam().alignment, {100, 60}, TextWrap::Words, font);
     EXPECT_THAT(Pieces(placed), ElementsAre(FieldsAre("abcd", GetParam().x, GetParam().y)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Anchors, TextAlignment,
-    ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0}, AlignCase{TextAnchor::UpperCenter, 30, 0},
-                      AlignCase{TextAnchor::UpperRight, 60, 0},
-                      AlignCase{TextAnchor::MiddleLeft, 0, 20},
-                      AlignCase{TextAnchor::MiddleCenter, 30, 20},
-                      AlignCase{TextAnchor::LowerRight, 60, 40}));
+INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment,
+                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0},
+                                           AlignCase{TextAnchor::UpperCenter, 30, 0},
+                                           AlignCase{TextAnchor::UpperRight, 60, 0},
+                                           AlignCase{TextAnchor::MiddleLeft, 0, 20},
+                                           AlignCase{TextAnchor::MiddleCenter, 30, 20},
+                                           AlignCase{TextAnchor::LowerRight, 60, 40}));
 
 TEST(TextLayout, EachLineIsAlignedOnItsOwn) {
     BoxFont font;
-    auto placed = LayOutText(Plain("aaaa bb"), 20, TextAnchor::UpperCenter, {60, 100},
-                             TextWrap::Words, font);
+    auto placed =
+        LayOutText(Plain("aaaa bb"), 20, TextAnchor::UpperCenter, {60, 100}, TextWrap::Words, font);
     EXPECT_THAT(Pieces(placed), ElementsAre(FieldsAre("aaaa", 10, 0), FieldsAre("bb", 20, 20)));
 }
 
 TEST(TextLayout, LinesBeyondTheHeightAreDroppedButTheFirstStays) {
     BoxFont font;
-    auto three = LayOutText(Plain("a\nb\nc"), 20, TextAnchor::UpperLeft, {100, 45},
-                            TextWrap::Words, font);
+    auto three =
+        LayOutText(Plain("a\nb\nc"), 20, TextAnchor::UpperLeft, {100, 45}, TextWrap::Words, font);
     EXPECT_THAT(Pieces(three), ElementsAre(FieldsAre("a", 0, 0), FieldsAre("b", 0, 20)));
-    auto tiny = LayOutText(Plain("a\nb"), 20, TextAnchor::UpperLeft, {100, 5}, TextWrap::Words,
-                           font);
+    auto tiny =
+        LayOutText(Plain("a\nb"), 20, TextAnchor::UpperLeft, {100, 5}, TextWrap::Words, font);
     EXPECT_THAT(Pieces(tiny), ElementsAre(FieldsAre("a", 0, 0)));
 }
 
@@ -112,8 +110,8 @@ TEST(TextLayout, StyledRunsFollowEachOtherOnOneBaseline) {
     std::vector<TextRun> runs{{"ab", Color::White(), false}, {"cd", red, true}, {" e", red, false}};
     auto placed = LayOutText(runs, 20, TextAnchor::UpperLeft, {200, 100}, TextWrap::Words, font);
     ASSERT_EQ(placed.size(), 3u);
-    EXPECT_THAT(Pieces(placed),
-                ElementsAre(FieldsAre("ab", 0, 0), FieldsAre("cd", 20, -2), FieldsAre(" e", 40, 0)));
+    EXPECT_THAT(Pieces(placed), ElementsAre(FieldsAre("ab", 0, 0), FieldsAre("cd", 20, -2),
+                                            FieldsAre(" e", 40, 0)));
     EXPECT_TRUE(placed[1].face.italic);
     EXPECT_EQ(placed[1].colour, red);
     EXPECT_EQ(placed[0].face.pixelSize, 20);
@@ -123,18 +121,19 @@ TEST(TextLayout, AWordMadeOfSeveralRunsWrapsAsOneWord) {
     BoxFont font;
     std::vector<TextRun> runs{{"aa bb", Color::White(), false}, {"cc", Color::Black(), false}};
     auto placed = LayOutText(runs, 20, TextAnchor::UpperLeft, {50, 100}, TextWrap::Words, font);
-    EXPECT_THAT(Pieces(placed),
-                ElementsAre(FieldsAre("aa", 0, 0), FieldsAre("bb", 0, 20), FieldsAre("cc", 20, 20)));
+    EXPECT_THAT(Pieces(placed), ElementsAre(FieldsAre("aa", 0, 0), FieldsAre("bb", 0, 20),
+                                            FieldsAre("cc", 20, 20)));
 }
 
 TEST(TextLayout, NothingToLayOut) {
     BoxFont font;
-    EXPECT_TRUE(LayOutText({}, 20, TextAnchor::UpperLeft, {100, 100}, TextWrap::Words, font).empty());
     EXPECT_TRUE(
-        LayOutText(Plain("a"), 0, TextAnchor::UpperLeft, {100, 100}, TextWrap::Words, font).empty());
-    EXPECT_TRUE(LayOutText(Plain("   "), 20, TextAnchor::UpperLeft, {100, 100}, TextWrap::Words,
-                           font)
+        LayOutText({}, 20, TextAnchor::UpperLeft, {100, 100}, TextWrap::Words, font).empty());
+    EXPECT_TRUE(LayOutText(Plain("a"), 0, TextAnchor::UpperLeft, {100, 100}, TextWrap::Words, font)
                     .empty());
+    EXPECT_TRUE(
+        LayOutText(Plain("   "), 20, TextAnchor::UpperLeft, {100, 100}, TextWrap::Words, font)
+            .empty());
 }
 
 TEST(TextCache, KeepsWhatIsUsedAndDropsWhatWasNotAskedForLately) {

@@ -7,9 +7,7 @@ namespace platform {
 
 HeadlessBackend::HeadlessBackend(World& world, Input& input, TextRasterizer* fonts,
                                  std::filesystem::path dataFolder, FrameRenderer::Options options)
-    : world_(world),
-      audio_(world.Time()),
-      drawing_(world, fonts, std::move(dataFolder), options) {
+    : world_(world), audio_(world.Time()), drawing_(world, fonts, std::move(dataFolder), options) {
     world_.SetService<Input>(&input);
     world_.SetService<AudioBackend>(&audio_);
     world_.SetFrameHooks({

@@ -44,8 +44,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     // Talk only to the display server the environment names (SDL_VIDEODRIVER still decides
     // when set), so that a missing one is not followed by noise from trying the other.
     if (EnvironmentSet("DISPLAY") != EnvironmentSet("WAYLAND_DISPLAY")) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
-                                EnvironmentSet("DISPLAY") ? "x11" : "wayland", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, EnvironmentSet("DISPLAY") ? "x11" : "wayland",
+                                SDL_HINT_DEFAULT);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         problem = "the display (" + DisplayName() + ") cannot be opened: " + SDL_GetError();
@@ -59,10 +59,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     w->contentSize_ = options.contentSize;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.windowSize.x,
-                                  options.windowSize.y,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowSize.x,
+        options.windowSize.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->window_ == nullptr) {
         problem = std::string("the window cannot be created: ") + SDL_GetError();
         return nullptr;
@@ -91,6 +90,11 @@ SdlWindow::~SdlWindow() {
     }
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last user of SDL also releases what SDL keeps for the process (its D-Bus
+        // connection among others).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
     }
 }
 
@@ -121,8 +125,8 @@ void SdlWindow::Present(const FrameBuffer& frame) {
             SDL_DestroyTexture(texture_);
         }
         // RGBA32 names the byte order R, G, B, A on every machine: the frame buffer's own.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_STREAMING, frame.Width(), frame.Height());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.Width(), frame.Height());
         textureSize_ = {frame.Width(), frame.Height()};
         if (texture_ == nullptr) {
             return;

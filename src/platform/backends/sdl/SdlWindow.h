@@ -21,7 +21,7 @@ class SdlWindow {
 public:
     struct Options {
         std::string title = "Dress Up";
-        glm::ivec2 windowSize{540, 960};   // in the desktop's points
+        glm::ivec2 windowSize{540, 960};     // in the desktop's points
         glm::ivec2 contentSize{1080, 1920};  // the game's screen, in pixels
     };
 
