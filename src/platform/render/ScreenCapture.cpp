@@ -23,6 +23,26 @@ void ScreenCapture::Capture(std::string_view fileName, int sizeFactor, Callback 
     requests_.push_back({Resolve(fileName), std::max(1, sizeFactor), std::move(onDone)});
 }
 
+namespace {
+
+// The writer thread's report, carried over to the main thread; a failure is logged there too.
+PngWriterThread::Done ReportOnMainThread(MainThreadQueue& queue, ScreenCapture::Callback onDone) {
+    return [&queue, onDone = std::move(onDone)](bool ok, const std::filesystem::path& path,
+                                                const std::string& error) {
+        queue.Post([result = ScreenCapture::Result{ok, path, error}, onDone] {
+            if (!result.ok) {
+                Log::ErrorF("Cannot save the screen capture {}: {}", result.path.string(),
+                            result.error);
+            }
+            if (onDone) {
+                onDone(result);
+            }
+        });
+    };
+}
+
+}  // namespace
+
 void ScreenCapture::TakeFrame(const FrameBuffer& frame) {
     if (requests_.empty()) {
         return;
@@ -30,26 +50,13 @@ void ScreenCapture::TakeFrame(const FrameBuffer& frame) {
     std::vector<Request> requests;
     requests.swap(requests_);
     const int side = std::max(frame.Width(), frame.Height());
+    const int largestFactor = side > 0 ? std::max(1, kLargestSide / side) : 1;
     for (Request& request : requests) {
+        // The copy is all the frame pays; scaling and encoding happen on the writer thread.
         PixelImage image{frame.Width(), frame.Height(), frame.Bytes()};
-        const int factor =
-            side > 0 ? std::clamp(request.sizeFactor, 1, std::max(1, kLargestSide / side)) : 1;
-        MainThreadQueue* queue = &queue_;
-        Callback onDone = std::move(request.onDone);
-        writer_.Write(std::move(request.path), std::move(image), factor,
-                      [queue, onDone = std::move(onDone)](
-                          bool ok, const std::filesystem::path& path, const std::string& error) {
-                          Result result{ok, path, error};
-                          queue->Post([result = std::move(result), onDone] {
-                              if (!result.ok) {
-                                  Log::ErrorF("Cannot save the screen capture {}: {}",
-                                              result.path.string(), result.error);
-                              }
-                              if (onDone) {
-                                  onDone(result);
-                              }
-                          });
-                      });
+        writer_.Write(std::move(request.path), std::move(image),
+                      std::clamp(request.sizeFactor, 1, largestFactor),
+                      ReportOnMainThread(queue_, std::move(request.onDone)));
     }
 }
 
