@@ -22,54 +22,9 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 // Keys of references and method calls in the order people read them; others stay sorted.
-int KeyRank(const std::string& key) {
-    static const char* const order[] = {"template", "object", "component", "asset",   "class",
-                                        "name",     "target", "method",    "argument"};
-    for (int i = 0; i < int(std::size(order)); ++i) {
-        if (key == order[i]) {
-            return i;
-        }
-    }
-    return int(std::size(order));
-}
-
-// Reflection gives values as json (keys sorted); the dump is ordered_json.
 ordered_json Ordered(const json& value) {
-    if (value.is_object()) {
-        std::vector<std::string> keys;
-        for (const auto& [key, member] : value.items()) {
-            keys.push_back(key);
-        }
-        std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-            return KeyRank(a) < KeyRank(b);
-        });
-        ordered_json out = ordered_json::object();
-        for (const std::string& key : keys) {
-            out[key] = Ordered(value[key]);
-        }
-        return out;
-    }
-    if (value.is_array()) {
-        ordered_json out = ordered_json::array();
-        for (const json& element : value) {
-            out.push_back(Ordered(element));
-        }
-        return out;
-    }
-    switch (value.type()) {
-        case json::value_t::boolean:
-            return value.get<bool>();
-        case json::value_t::number_integer:
-            return value.get<int64_t>();
-        case json::value_t::number_unsigned:
-            return value.get<uint64_t>();
-        case json::value_t::number_float:
-            return value.get<double>();
-        case json::value_t::string:
-            return value.get<std::string>();
-        default:
-            return nullptr;
-    }
+    return platform::content::OrderKeys(value, {"template", "object", "component", "asset", "class",
+                                                "name", "target", "method", "argument"});
 }
 
 ordered_json VectorJson(glm::vec3 v) {

@@ -14,58 +14,12 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// Inside field values, references and method calls put their keys in the order people read
-// them; other keys stay sorted.
-int KeyRank(const std::string& key) {
-    namespace keys = content::keys;
-    static const char* const order[] = {keys::kTemplate,   keys::kRef, keys::kAsset,
-                                        keys::kAssetClass, "target",   "method",
-                                        "argument"};
-    for (int i = 0; i < int(std::size(order)); ++i) {
-        if (key == order[i]) {
-            return i;
-        }
-    }
-    return int(std::size(order));
-}
-
-// Field values come from the reflection as json (keys sorted); files are ordered_json.
+// Field values come from the reflection as json (keys sorted); files keep references and
+// method calls in the order people read them.
 ordered_json Ordered(const json& value) {
-    if (value.is_object()) {
-        std::vector<std::string> keys;
-        for (const auto& [key, member] : value.items()) {
-            keys.push_back(key);
-        }
-        std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-            return KeyRank(a) < KeyRank(b);
-        });
-        ordered_json out = ordered_json::object();
-        for (const std::string& key : keys) {
-            out[key] = Ordered(value[key]);
-        }
-        return out;
-    }
-    if (value.is_array()) {
-        ordered_json out = ordered_json::array();
-        for (const json& element : value) {
-            out.push_back(Ordered(element));
-        }
-        return out;
-    }
-    switch (value.type()) {
-        case json::value_t::boolean:
-            return value.get<bool>();
-        case json::value_t::number_integer:
-            return value.get<int64_t>();
-        case json::value_t::number_unsigned:
-            return value.get<uint64_t>();
-        case json::value_t::number_float:
-            return value.get<double>();
-        case json::value_t::string:
-            return value.get<std::string>();
-        default:
-            return nullptr;
-    }
+    namespace keys = content::keys;
+    return content::OrderKeys(value, {keys::kTemplate, keys::kRef, keys::kAsset, keys::kAssetClass,
+                                      "target", "method", "argument"});
 }
 
 bool HoldsFloats(const FieldInfo& field) {

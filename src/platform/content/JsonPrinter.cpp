@@ -1,5 +1,8 @@
 #include "platform/content/JsonPrinter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -134,6 +137,62 @@ std::string PrintContentJson(const ordered_json& value) {
     Print(value, 0, out);
     out += '\n';
     return out;
+}
+
+namespace {
+
+int KeyRank(const std::string& key, std::initializer_list<std::string_view> keyOrder) {
+    int rank = 0;
+    for (std::string_view k : keyOrder) {
+        if (key == k) {
+            return rank;
+        }
+        ++rank;
+    }
+    return rank;
+}
+
+}  // namespace
+
+nlohmann::ordered_json OrderKeys(const nlohmann::json& value,
+                                 std::initializer_list<std::string_view> keyOrder) {
+    using nlohmann::json;
+    using nlohmann::ordered_json;
+    if (value.is_object()) {
+        std::vector<std::string> keys;
+        for (const auto& [key, member] : value.items()) {
+            keys.push_back(key);
+        }
+        std::stable_sort(keys.begin(), keys.end(), [&](const std::string& a, const std::string& b) {
+            return KeyRank(a, keyOrder) < KeyRank(b, keyOrder);
+        });
+        ordered_json out = ordered_json::object();
+        for (const std::string& key : keys) {
+            out[key] = OrderKeys(value[key], keyOrder);
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        ordered_json out = ordered_json::array();
+        for (const json& element : value) {
+            out.push_back(OrderKeys(element, keyOrder));
+        }
+        return out;
+    }
+    switch (value.type()) {
+        case json::value_t::boolean:
+            return value.get<bool>();
+        case json::value_t::number_integer:
+            return value.get<int64_t>();
+        case json::value_t::number_unsigned:
+            return value.get<uint64_t>();
+        case json::value_t::number_float:
+            return value.get<double>();
+        case json::value_t::string:
+            return value.get<std::string>();
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace platform::content
