@@ -19,6 +19,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/ContentCheck.h"
 #include "platform/content/PngDecoder.h"
 
 namespace {
@@ -212,6 +213,27 @@ quit
     EXPECT_LT(Distance(MeanColour(before, 40, before.height / 3, 10),
                        MeanColour(after, 40, before.height / 3, 10)),
               3.0);
+}
+
+TEST(DemoContent, PassesTheCheckerCleanAndABrokenCopyFailsWithTheExactLine) {
+    std::ostringstream clean;
+    EXPECT_EQ(app::CheckContent(DEMO_CONTENT, clean), 0) << clean.str();
+
+    TempFolder copy;
+    fs::copy(DEMO_CONTENT, copy.Path() / "content", fs::copy_options::recursive);
+    fs::path scene = copy.Path() / "content" / "Scenes" / "GameDressUp.json";
+    std::string text = ReadText(scene);
+    const std::string good = "\"cameraTransitionDurationSec\": 0.6";
+    ASSERT_NE(text.find(good), std::string::npos);
+    text.replace(text.find(good), good.size(), "\"cameraTransitionDurationSec\": -1");
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+
+    std::ostringstream broken;
+    EXPECT_EQ(app::CheckContent(copy.Path() / "content", broken), 1);
+    EXPECT_THAT(broken.str(),
+                ::testing::HasSubstr("cameraTransitionDurationSec is -1 in GameDressUp on object "
+                                     "Camera. It can't be < 0. You should set it to something >= 0 "
+                                     "in the Inspector\n"));
 }
 
 }  // namespace
