@@ -1,5 +1,7 @@
 #include "platform/services/DeviceIdentity.h"
 
+#include "platform/core/TextCompare.h"
+
 #include <array>
 #include <cctype>
 #include <utility>
@@ -14,19 +16,6 @@ constexpr std::array<std::pair<DevicePlatform, std::string_view>, 3> kNames{{
     {DevicePlatform::Android, "android"},
     {DevicePlatform::IOS, "ios"},
 }};
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
