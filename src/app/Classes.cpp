@@ -4,6 +4,7 @@
 #include "app/Heartbeat.h"
 #include "dressup/DressUpClasses.h"
 #include "framework/TouchScreen.h"
+#include "gallery/GalleryClasses.h"
 #include "locks/LocksClasses.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/ScreenshotPackage.h"
 #include "platform/ui/UiClasses.h"
 #include "screens/Loading.h"
 #include "screens/ScreensClasses.h"
@@ -38,6 +40,8 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     registry.Register<ParticleSystem>();
     registry.Register<AudioClip>();
     registry.Register<AudioSource>();
+    // The phone's services that scenes place.
+    registry.Register<ScreenshotCaptureManager>();
     // The interface.
     for (const ClassInfo* cls : UiClasses()) {
         registry.Register(*cls);
@@ -49,6 +53,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     registry.Register<game::EquippableItemGroup>();
     game::RegisterDressUpClasses(registry);
     game::RegisterLocksClasses(registry);
+    game::RegisterGalleryClasses(registry);
     game::RegisterScreensClasses(registry);
     registry.Register<game::Loading>();
     // The sample scene's proof of life.

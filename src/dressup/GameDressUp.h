@@ -13,6 +13,7 @@
 #include "platform/core/Task.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/LocalClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "wardrobe/Doll.h"
@@ -29,8 +30,9 @@ namespace game {
 // the camera) and dresses the doll in the default items.
 //
 // One class, its concerns in separate files: set-up and doll start (GameDressUpSetup.cpp), the
-// tab strip (GameDressUpTabStrip.cpp), the items panel (GameDressUpItemsPanel.cpp) and the
-// camera framing (GameDressUpCamera.cpp).
+// tab strip (GameDressUpTabStrip.cpp), the items panel (GameDressUpItemsPanel.cpp), the
+// camera framing (GameDressUpCamera.cpp) and saving the outfit picture
+// (GameDressUpScreenshot.cpp).
 //
 // Scene contract: the active objects "PanelItemGroups", "BtnItemGroup0", "BtnItemGroup1",
 // "PanelItems", "BtnItem0", "BtnItem1", "ScrollRectItemGroups" and "ScrollRectItems" (the last
@@ -172,6 +174,22 @@ public:
     void LerpCameraToPosAndSize(glm::vec3 reqPos, float reqSize);
     void SetCameraPosAndSize(glm::vec3 reqPos, float reqSize);
 
+    // ---- saving the outfit picture (GameDressUpScreenshot.cpp) ---------------------------------
+    // The save button: hides the interface and the banner and saves the screen into the gallery
+    // album `screenshotsAlbumName` as "<yyyyMMddHHmmss>.png" (the local time of the press); the
+    // saver's finished event, or 4 seconds of game time without it, brings them back with a
+    // status popup, and a camera sound for a saved picture.
+    void MakeScreenshotToGallery();
+    // The saver's finished event, subscribed while a save is pending.
+    void OnScreenshotSaved(std::string path);
+    void ShowScreenshotStatusPopup(std::string msg);
+    // The status popup's close button: hides it, then lets the interstitial rule decide.
+    void CloseScreenshotStatusPopup();
+    // "yyyyMMddHHmmss.png" for a save at `time`.
+    static std::string ScreenshotFileName(const platform::LocalDateTime& time);
+    // The localization term of the last status message.
+    const std::string& GetScreenshotMessageTerm() const { return msg; }
+
     // ---- state, for tools and tests ------------------------------------------------------------
     int GetSelectedItemGroupIndex() const { return selectedItemGroupIndex; }
     const std::vector<platform::Ref<platform::GameObject>>& GetBtnItemGroups() const {
@@ -211,6 +229,12 @@ private:
 
     // Camera framing.
     platform::Task CameraGlide(glm::vec3 reqPos, float reqSize);
+
+    // Saving the outfit picture.
+    platform::Task SavePicture();
+    platform::Task ScreenshotSaveTimeout();
+    // Drops a pending save's subscription, so that none outlives the screen.
+    void ForgetPendingScreenshot();
 };
 
 }  // namespace game

@@ -69,6 +69,8 @@ void GameDressUp::Reflect(platform::ClassBuilder<GameDressUp>& c) {
     c.Method<&GameDressUp::ScrollDownItemsList>("ScrollDownItemsList");
     c.Method<&GameDressUp::ScrollLeftItemsList>("ScrollLeftItemsList");
     c.Method<&GameDressUp::ScrollRightItemsList>("ScrollRightItemsList");
+    c.Method<&GameDressUp::MakeScreenshotToGallery>("MakeScreenshotToGallery");
+    c.Method<&GameDressUp::CloseScreenshotStatusPopup>("CloseScreenshotStatusPopup");
 }
 
 void GameDressUp::OnAwake() {
@@ -159,6 +161,7 @@ void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
 }
 
 void GameDressUp::OnDestroy() {
+    ForgetPendingScreenshot();
     // A process-wide reference must not outlive the world whose registry it points into. By
     // identity: a Ref to this component already reads as absent during its teardown.
     if (instance == Ref<GameDressUp>(this)) {

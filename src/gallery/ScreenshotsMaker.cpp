@@ -1,0 +1,60 @@
+#include "gallery/ScreenshotsMaker.h"
+
+#include <fmt/format.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/services/ApplicationInfo.h"
+#include "platform/services/LocalClock.h"
+#include "screens/AudioUtils.h"
+
+namespace game {
+
+void ScreenshotsMaker::Awake() {
+    if (ScreenshotsMaker* live = instance.Get(); live != nullptr && live != this) {
+        GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    instance = platform::Ref<ScreenshotsMaker>(this);
+    GetWorld().DontDestroyOnLoad(GetGameObject());
+}
+
+void ScreenshotsMaker::OnDestroy() {
+    // By identity: a Ref to this component already reads as absent during its teardown, and a
+    // process-wide reference must not outlive the world it points into.
+    if (instance == platform::Ref<ScreenshotsMaker>(this)) {
+        instance = nullptr;
+    }
+}
+
+std::string ScreenshotsMaker::PicturePath() const {
+    const platform::World& world = GetWorld();
+    const platform::Screen& screen = world.GetScreen();
+    return fmt::format("{}/{}_{}_{}.png",
+                       platform::ApplicationInfo::PersistentDataPathOf(world).string(),
+                       screen.width, screen.height,
+                       platform::FormatCompactDateTime(platform::LocalClock::NowOf(world)));
+}
+
+void ScreenshotsMaker::Update() {
+    platform::World& world = GetWorld();
+    const auto* input = world.FindService<platform::Input>();
+    if (input == nullptr || !input->GetKeyDown(platform::Key::P)) {
+        return;
+    }
+    const std::string path = PicturePath();
+    if (auto* capture = world.FindService<platform::ScreenCapture>()) {
+        capture->Capture(path, superSize);
+    }
+    // Written at once, before the file exists; the capture logs a failure of its own.
+    platform::Log::Info("Screenshot saved to " + path);
+    if (auto* source = world.FindObjectOfType<platform::AudioSource>()) {
+        AudioUtils::PlaySound(source, audioMakeScreenshot, 1.0f);
+    }
+}
+
+}  // namespace game

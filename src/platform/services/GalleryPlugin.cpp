@@ -1,0 +1,170 @@
+#include "platform/services/GalleryPlugin.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/DeviceIdentity.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The closing chunk of every PNG file: length 0, type "IEND", its checksum.
+constexpr std::array<uint8_t, 12> kPngEnd = {0,   0,   0,    0,    'I',  'E',
+                                             'N', 'D', 0xae, 0x42, 0x60, 0x82};
+
+nlohmann::json ReadGallery(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return nlohmann::json::array();
+    }
+    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document["pictures"].is_array()) {
+        Log::ErrorF("Gallery: {} is damaged; starting a new gallery", file.string());
+        return nlohmann::json::array();
+    }
+    return document["pictures"];
+}
+
+// Replaces the gallery file whole, so that a crash leaves the old or the new list.
+bool WriteGallery(const std::filesystem::path& file, const nlohmann::json& pictures,
+                  std::string& problem) {
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << nlohmann::json{{"format", 1}, {"pictures", pictures}}.dump(2) << "\n";
+        out.flush();
+        if (!out) {
+            problem = "cannot write " + temporary.string();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        problem = "cannot replace " + file.string() + ": " + error.message();
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GalleryPlugin::GalleryPlugin(std::filesystem::path dataFolder)
+    : dataFolder_(std::move(dataFolder)) {}
+
+bool GalleryPlugin::IsCompletePng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::array<uint8_t, 8> head{};
+    std::array<uint8_t, 12> tail{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (!in || head != kPngSignature) {
+        return false;
+    }
+    in.seekg(-std::streamoff(tail.size()), std::ios::end);
+    in.read(reinterpret_cast<char*>(tail.data()), tail.size());
+    return in && tail == kPngEnd;
+}
+
+bool GalleryPlugin::AddImageToGallery(std::string_view absolutePath) {
+    ++calls_;
+    if (alwaysFalse_) {
+        return false;
+    }
+    if (falseAnswersLeft_ > 0) {
+        --falseAnswersLeft_;
+        return false;
+    }
+    const std::string path(absolutePath);
+    if (!std::filesystem::path(path).is_absolute() || !IsCompletePng(path)) {
+        return false;
+    }
+    return Register(path);
+}
+
+bool GalleryPlugin::Register(const std::string& path) {
+    nlohmann::json pictures = ReadGallery(GalleryFile());
+    if (std::find(pictures.begin(), pictures.end(), path) != pictures.end()) {
+        return true;
+    }
+    pictures.push_back(path);
+    std::string problem;
+    if (!WriteGallery(GalleryFile(), pictures, problem)) {
+        Log::ErrorF("Gallery: cannot register {}: {}", path, problem);
+        return false;
+    }
+    Log::InfoF("Gallery: added {}", path);
+    return true;
+}
+
+void GalleryPlugin::AnswerFalseTimes(int count) {
+    falseAnswersLeft_ = std::max(0, count);
+    alwaysFalse_ = false;
+}
+
+void GalleryPlugin::AnswerFalseAlways() {
+    alwaysFalse_ = true;
+}
+
+void GalleryPlugin::AnswerNormally() {
+    falseAnswersLeft_ = 0;
+    alwaysFalse_ = false;
+}
+
+std::vector<std::string> GalleryPlugin::Pictures() const {
+    std::vector<std::string> out;
+    for (const nlohmann::json& picture : ReadGallery(GalleryFile())) {
+        if (picture.is_string()) {
+            out.push_back(picture.get<std::string>());
+        }
+    }
+    return out;
+}
+
+// ---- the Android side's classes -------------------------------------------------------------
+
+std::optional<AndroidPlugin> AndroidPlugin::Open(const World& world, std::string_view className,
+                                                 std::string* problem) {
+    if (DeviceIdentity::PlatformOf(world) != DevicePlatform::Android) {
+        *problem = fmt::format("there are no Android classes on {}",
+                               DevicePlatformName(DeviceIdentity::PlatformOf(world)));
+        return std::nullopt;
+    }
+    if (className != GalleryPlugin::kClassName || world.FindService<GalleryPlugin>() == nullptr) {
+        *problem = fmt::format("the app has no Android class {}", className);
+        return std::nullopt;
+    }
+    return AndroidPlugin(world, std::string(className));
+}
+
+std::optional<bool> AndroidPlugin::CallStaticBool(std::string_view method,
+                                                  std::string_view argument,
+                                                  std::string* problem) const {
+    GalleryPlugin* gallery = world_->FindService<GalleryPlugin>();
+    if (gallery == nullptr) {
+        *problem = fmt::format("the Android class {} is gone", className_);
+        return std::nullopt;
+    }
+    if (method != GalleryPlugin::kAddImageToGallery) {
+        *problem = fmt::format(
+            "the Android class {} has no static method {}(String) returning "
+            "boolean",
+            className_, method);
+        return std::nullopt;
+    }
+    return gallery->AddImageToGallery(argument);
+}
+
+}  // namespace platform
