@@ -11,6 +11,7 @@
 #include "app/Classes.h"
 #include "app/ContentCheck.h"
 #include "app/OnDemandTextures.h"
+#include "app/PhoneServices.h"
 #include "app/ResourceLoaders.h"
 #include "app/ScreenSupport.h"
 #include "app/WindowRunner.h"
@@ -131,6 +132,8 @@ int RunApp(const AppOptions& options) {
     world.SetSceneLoader(content.SceneLoader());
 
     world.SetService(&identity);
+    // The phone's other services: clock, translations, permissions, gallery, screenshots.
+    PhoneServices phone(world, options, dataDir);
     // Where frames are drawn and shown, input read and sound played: the window, or offscreen.
     std::unique_ptr<platform::SdlTtfTextRasterizer> fonts = OpenGameFonts(options.contentDir);
     std::unique_ptr<WindowRunner> windowRunner;

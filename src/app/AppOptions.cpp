@@ -62,6 +62,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
            [&options](const std::string& text) { options.windowSize = ParseSize(text); },
            "The window's size when it opens, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
+    cli.add_option("--lang", options.language,
+                   "The language of the game's texts (\"en\", \"fr\"...); default: the "
+                   "environment's, else English");
     cli.add_option("--screenshot-at-exit", options.screenshotAtExit,
                    "Save the last frame drawn to this PNG file when the run ends");
     try {

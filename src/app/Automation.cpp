@@ -12,6 +12,9 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/GalleryPlugin.h"
+#include "platform/services/LocalClock.h"
+#include "platform/services/Permissions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -193,7 +196,62 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             world.Quit();
             next_ = script_.commands.size();
             return true;
+        case ScriptCommandKind::Clock: {
+            auto* clock = world.FindService<platform::LocalClock>();
+            if (clock == nullptr) {
+                return Fail(command, "clock: this run has no local clock to set");
+            }
+            clock->Set(command.dateTime);
+            return true;
+        }
+        case ScriptCommandKind::GalleryPlugin:
+            return SetGalleryPlugin(command);
+        case ScriptCommandKind::PermissionDialog:
+            return AnswerPermissionDialog(command);
     }
+    return true;
+}
+
+bool AutomationRunner::SetGalleryPlugin(const ScriptCommand& command) {
+    auto* gallery = target_.world.FindService<platform::GalleryPlugin>();
+    if (gallery == nullptr) {
+        return Fail(command, "gallery-plugin: this run has no Android gallery plugin");
+    }
+    switch (command.galleryAnswers) {
+        case GalleryPluginAnswers::Normal:
+            gallery->AnswerNormally();
+            break;
+        case GalleryPluginAnswers::Never:
+            gallery->AnswerFalseAlways();
+            break;
+        case GalleryPluginAnswers::FalseTimes:
+            gallery->AnswerFalseTimes(command.frames);
+            break;
+    }
+    return true;
+}
+
+bool AutomationRunner::AnswerPermissionDialog(const ScriptCommand& command) {
+    auto* permissions = target_.world.FindService<platform::Permissions>();
+    if (permissions == nullptr || permissions->PendingRequest().empty()) {
+        return Fail(command, "permission-dialog: no permission dialog is shown");
+    }
+    // A finger on the dialog's button, as the player would: the dialog reads its own touches.
+    const platform::Screen& screen = target_.world.GetScreen();
+    const platform::Permissions::DialogLayout layout =
+        platform::Permissions::LayoutFor(screen.width, screen.height);
+    const glm::vec2 at = (command.allow ? layout.allow : layout.deny).Center();
+    target_.input.MouseDown(at);
+    target_.input.EndFrame();
+    target_.input.MouseUp(at);
+    target_.input.EndFrame();
+    Wait(2, [this, &command] {
+        auto* answered = target_.world.FindService<platform::Permissions>();
+        if (answered != nullptr && !answered->PendingRequest().empty()) {
+            return Fail(command, "permission-dialog: the dialog did not take the tap");
+        }
+        return true;
+    });
     return true;
 }
 

@@ -72,6 +72,8 @@ private:
     void Drag(const ScriptCommand& command, Pointer pointer);
     bool ExpectObject(const ScriptCommand& command);
     bool ExpectLog(const ScriptCommand& command);
+    bool SetGalleryPlugin(const ScriptCommand& command);
+    bool AnswerPermissionDialog(const ScriptCommand& command);
     void Wait(int frames, std::function<bool()> finish = {});
     bool Fail(const ScriptCommand& command, const std::string& what);
     void Info(const ScriptCommand& command, const std::string& what);

@@ -38,6 +38,9 @@ constexpr CommandSpec kCommands[] = {
     {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1},
     {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
+    {"clock",         ScriptCommandKind::Clock,        "clock yyyy-MM-ddTHH:mm:ss",       1, 1},
+    {"gallery-plugin", ScriptCommandKind::GalleryPlugin, "gallery-plugin normal|never|false N", 1, 2},
+    {"permission-dialog", ScriptCommandKind::PermissionDialog, "permission-dialog allow|deny", 1, 1},
 };
 // clang-format on
 
@@ -195,6 +198,21 @@ std::optional<ExpectedObjectState> StateFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// gallery-plugin normal | never | false N
+void ReadGalleryPluginAnswers(ArgumentReader& read, const std::vector<std::string>& args,
+                              ScriptCommand& command) {
+    const std::string& mode = args[0];
+    if (mode == "false" && args.size() == 2) {
+        command.galleryAnswers = GalleryPluginAnswers::FalseTimes;
+        command.frames = read.Positive(1, "a whole number of answers above 0");
+    } else if ((mode == "normal" || mode == "never") && args.size() == 1) {
+        command.galleryAnswers =
+            mode == "never" ? GalleryPluginAnswers::Never : GalleryPluginAnswers::Normal;
+    } else {
+        read.Fail("expected normal, never, or false and a number of answers");
+    }
+}
+
 // Fills in the command's arguments from `args` (the words after the command's name).
 std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::string>& args,
                           ScriptCommand& command) {
@@ -259,6 +277,26 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             break;
         case ScriptCommandKind::Quit:
             break;
+        case ScriptCommandKind::Clock:
+            if (auto time = platform::ParseIsoDateTime(args[0])) {
+                command.dateTime = *time;
+            } else {
+                read.Fail(
+                    fmt::format("\"{}\" is not a date and time such as "
+                                "2024-03-05T07:08:09",
+                                args[0]));
+            }
+            break;
+        case ScriptCommandKind::GalleryPlugin:
+            ReadGalleryPluginAnswers(read, args, command);
+            break;
+        case ScriptCommandKind::PermissionDialog:
+            if (args[0] == "allow" || args[0] == "deny") {
+                command.allow = args[0] == "allow";
+            } else {
+                read.Fail(fmt::format("\"{}\" is not allow or deny", args[0]));
+            }
+            break;
     }
     return read.Problem();
 }
@@ -288,8 +326,8 @@ std::string ParseLine(std::string_view line, ScriptCommand& command) {
         bool tooFew = args.size() < grammar->minArguments;
         size_t wanted = tooFew ? grammar->minArguments : grammar->maxArguments;
         const char* bound = grammar->minArguments == grammar->maxArguments ? ""
-                            : tooFew                                 ? "at least "
-                                                                     : "at most ";
+                            : tooFew                                       ? "at least "
+                                                                           : "at most ";
         return fmt::format("{}: expected {}{} {}, got {} (usage: {})", grammar->name, bound, wanted,
                            wanted == 1 ? "argument" : "arguments", args.size(), grammar->usage);
     }

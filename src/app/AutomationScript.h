@@ -10,6 +10,7 @@
 
 #include "platform/input/Key.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/LocalClock.h"
 
 namespace app {
 
@@ -32,6 +33,17 @@ enum class ScriptCommandKind {
     ExpectLog,     // expect-log TEXT
     ExpectScene,   // expect-scene NAME
     Quit,          // quit
+    // The phone's services.
+    Clock,             // clock yyyy-MM-ddTHH:mm:ss
+    GalleryPlugin,     // gallery-plugin normal|never|false N
+    PermissionDialog,  // permission-dialog allow|deny
+};
+
+// How gallery-plugin sets the Android gallery plugin's answers.
+enum class GalleryPluginAnswers {
+    Normal,      // true once the picture is complete on disk
+    Never,       // always false
+    FalseTimes,  // false for the next N calls, then normal
 };
 
 // What expect-object asks of the object.
@@ -54,6 +66,9 @@ struct ScriptCommand {
     platform::Key key = platform::Key::Unknown;
     platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
     ExpectedObjectState state = ExpectedObjectState::Exists;
+    platform::LocalDateTime dateTime;  // clock
+    GalleryPluginAnswers galleryAnswers = GalleryPluginAnswers::Normal;
+    bool allow = false;  // permission-dialog
     std::string source;  // the line as written, trimmed, for log lines
 };
 

@@ -202,8 +202,6 @@ public:
     glm::vec3 GetDefaultCameraPos() const { return defaultCameraPos; }
     float GetDefaultCameraOrthoSize() const { return defaultCameraOrthoSize; }
 
-    void OnDestroy() override;
-
     static void Reflect(platform::ClassBuilder<GameDressUp>& c);
 
 protected:
@@ -233,8 +231,6 @@ private:
     // Saving the outfit picture.
     platform::Task SavePicture();
     platform::Task ScreenshotSaveTimeout();
-    // Drops a pending save's subscription, so that none outlives the screen.
-    void ForgetPendingScreenshot();
 };
 
 }  // namespace game

@@ -81,8 +81,4 @@ void GameDressUp::CloseScreenshotStatusPopup() {
     // ads are in.
 }
 
-void GameDressUp::ForgetPendingScreenshot() {
-    ScreenshotManager::ScreenshotFinishedSaving.Unsubscribe(*this, &GameDressUp::OnScreenshotSaved);
-}
-
 }  // namespace game

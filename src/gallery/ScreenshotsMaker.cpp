@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/ProcessWide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,20 +16,7 @@
 namespace game {
 
 void ScreenshotsMaker::Awake() {
-    if (ScreenshotsMaker* live = instance.Get(); live != nullptr && live != this) {
-        GetWorld().Destroy(GetGameObject());
-        return;
-    }
-    instance = platform::Ref<ScreenshotsMaker>(this);
-    GetWorld().DontDestroyOnLoad(GetGameObject());
-}
-
-void ScreenshotsMaker::OnDestroy() {
-    // By identity: a Ref to this component already reads as absent during its teardown, and a
-    // process-wide reference must not outlive the world it points into.
-    if (instance == platform::Ref<ScreenshotsMaker>(this)) {
-        instance = nullptr;
-    }
+    ClaimInstanceFirstCreatedWins(instance, *this);
 }
 
 std::string ScreenshotsMaker::PicturePath() const {

@@ -23,7 +23,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The picture's path for this screen and time.
     std::string PicturePath() const;

@@ -22,12 +22,14 @@ void Write(platform::World& world, const char* key, bool on) {
 }  // namespace
 
 void MyAudioSettings::LoadSettings(const platform::World& world) {
-    if (areSettingsLoaded) {
+    const uint32_t serial = world.Registry().Serial();
+    if (areSettingsLoaded && loadedInWorld == serial) {
         return;
     }
     isMusicOn = Read(world, kMusicKey) != 0;
     isSoundOn = Read(world, kSoundKey) != 0;
     areSettingsLoaded = true;
+    loadedInWorld = serial;
 }
 
 bool MyAudioSettings::IsMusicOn(const platform::World& world) {
@@ -53,6 +55,7 @@ void MyAudioSettings::SetSoundOn(platform::World& world, bool on) {
 
 void MyAudioSettings::ResetToStartValues() {
     areSettingsLoaded = false;
+    loadedInWorld = 0;
     isMusicOn = false;
     isSoundOn = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 class World;
 }
@@ -9,7 +11,8 @@ namespace game {
 // The sound-effect switch (settings key "sound") and a second music flag ("music"), process
 // wide. Both are read from the settings store once, at the first question, and answered from
 // that cache afterwards; a set writes the store and the cache. Nothing in the game sets them,
-// so on every installation they keep their default: on.
+// so on every installation they keep their default: on. The cache belongs to the world it was
+// read in: a question from another world (a new run, a test) reads the store again.
 //
 // The music button (Music) is a different switch, "muz"; this class never reads it.
 class MyAudioSettings {
@@ -27,6 +30,7 @@ private:
     static void LoadSettings(const platform::World& world);
 
     static inline bool areSettingsLoaded = false;
+    static inline uint32_t loadedInWorld = 0;  // the serial of that world's registry
     static inline bool isMusicOn = false;
     static inline bool isSoundOn = false;
 };
