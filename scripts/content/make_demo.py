@@ -4,8 +4,9 @@
     python3 scripts/content/make_demo.py
 
 Reads content/Resources/art-manifest.json and (re)writes content/Scenes/Loading.json,
-content/Scenes/GameDressUp.json, content/Templates/Dolls/*.json and
-content/Templates/Items/<Tab>/*.json. The output is committed; run this again after the art or
+content/Scenes/GameDressUp.json, content/Templates/Dolls/*.json,
+content/Templates/Items/<Tab>/*.json, content/Templates/Effects/Rain.json and
+content/Localization/Translations.json. The output is committed; run this again after the art or
 the layout below changes. Only the Python standard library is needed.
 """
 
@@ -240,6 +241,72 @@ def write_doll_templates():
     return keys
 
 
+# ---- saving pictures, sound and rain ---------------------------------------------------------
+
+# The texts of the picture-saving messages. A success is followed by the album's (or the app's)
+# name in single quotes, so its text ends with a space.
+TRANSLATIONS = {
+    "ScreenSuccessed": {
+        "en": "Picture saved to ",
+        "fr": "Photo enregistrée dans ",
+        "de": "Bild gespeichert in ",
+    },
+    "ScreenFailed": {
+        "en": "The picture could not be saved. Please try again.",
+        "fr": "La photo n'a pas pu être enregistrée. Réessayez.",
+        "de": "Das Bild konnte nicht gespeichert werden. Bitte versuche es noch einmal.",
+    },
+}
+RAIN_TEMPLATE = "Effects/Rain"
+
+
+def write_translations():
+    path = CONTENT / "Localization" / "Translations.json"
+    path.parent.mkdir(parents=True, exist_ok=True)
+    document = {"format": 1, "languages": ["en", "fr", "de"], "terms": TRANSLATIONS}
+    path.write_text(json.dumps(document, indent=2, ensure_ascii=False) + "\n")
+
+
+def write_rain_template():
+    # Thin light drops over the whole view; AudioS places a copy in the dress-up scene.
+    ids = Ids()
+    root = {"id": ids(), "name": "Rain", "tag": "rain", "components": [
+        {"id": ids(), "class": "RainDrops", "fields": {
+            "dropCount": 36, "fallSpeed": 0.7, "dropLength": 0.035, "dropWidth": 0.003,
+            "slant": 0.08, "color": [0.8, 0.88, 1, 0.5],
+            "sprite": asset("Sprites/UI/white_pixel"), "sortingOrder": 900, "seed": 7}}]}
+    write(CONTENT / "Templates" / (RAIN_TEMPLATE + ".json"), [root])
+
+
+def music_object(ids, rain=None):
+    # The music plays on an object of its own, so that switching it off leaves the sound effects
+    # (played on the screen's own source) as they are.
+    audio_s = {"id": ids(), "class": "AudioS"}
+    if rain:
+        audio_s["fields"] = {"rain": template(rain)}
+    return {"id": ids(), "name": "Music", "components": [
+        {"id": ids(), "class": "AudioSource", "fields": {
+            "clip": asset("Sounds/music_loop"), "loop": True, "playOnAwake": True,
+            "volume": 1.0}},
+        audio_s]}
+
+
+def screenshots_maker(ids):
+    # The developers' P key; the first one survives scene loads, later copies remove themselves.
+    return {"id": ids(), "name": "ScreenshotsMaker", "components": [
+        {"id": ids(), "class": "ScreenshotsMaker", "fields": {
+            "superSize": 1, "audioMakeScreenshot": asset("Sounds/shutter")}}]}
+
+
+def status_popup(ids, name, close_name, close_target, close_method):
+    # A panel with its message and a close button below it.
+    close, _ = button(ids, close_name, centered((0, -130), (110, 110)), "Sprites/UI/btn_close",
+                      [call(close_target, close_method)])
+    return ui_object(ids, name, centered((0, 200), (700, 420)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Message", centered((0, 50), (640, 220)), "", 40), close], active=False)
+
+
 # ---- scenes -----------------------------------------------------------------------------------
 
 def write_loading_scene():
@@ -260,7 +327,7 @@ def write_loading_scene():
             text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
                  "Loading...", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
-          [camera_object(ids, "Camera", 0, 9.6), root])
+          [camera_object(ids, "Camera", 0, 9.6), root, music_object(ids), screenshots_maker(ids)])
 
 
 def write_dress_up_scene(groups, dolls):
@@ -348,9 +415,23 @@ def write_dress_up_scene(groups, dolls):
         text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
         ui_object(ids, "ImgItem", centered((0, -20), (160, 160)), [unequip_image])],
         active=False)
-    popup_screenshot = ui_object(ids, "PopupScreenshot", centered((0, 200), (600, 400)), [
-        image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Message", centered((0, 0), (560, 200)), "", 40)], active=False)
+    popup_screenshot = status_popup(ids, "PopupScreenshot", "BtnCloseScreenshot", game_id,
+                                    "CloseScreenshotStatusPopup")
+    # The second way to take a picture: the camera button hands it to the screenshot-capture
+    # package (after Android's storage permission), whose popup says how the export went.
+    capture_id = ids()
+    popup_localize_id = ids()
+    popup_export = status_popup(ids, "PopupExport", "BtnCloseExport", popup_localize_id,
+                                "CloseScreenshotStatusPopup")
+    save_button, _ = button(ids, "BtnSave", ((0, 1), (0, 1), CENTER, (110, -110), (150, 150)),
+                            "Sprites/UI/btn_save", [call(game_id, "MakeScreenshotToGallery")])
+    camera_button, _ = button(ids, "BtnCamera", ((0, 1), (0, 1), CENTER, (280, -110),
+                                                 (150, 150)), "Sprites/UI/btn_camera", [])
+    camera_button["components"].append({"id": ids(), "class": "ScreenshotButton"})
+    music_id = ids()
+    music_button, _ = button(ids, "BtnMusic", ((0, 1), (0, 1), CENTER, (450, -110), (150, 150)),
+                             "Sprites/UI/btn_music_on", [call(music_id, "BtnSound")])
+    music_button["components"].append({"id": music_id, "class": "Music"})
     dialog_unlock = ui_object(ids, "DialogUnlock", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
         text(ids, "Offer", centered((0, 60), (560, 200)),
@@ -368,7 +449,7 @@ def write_dress_up_scene(groups, dolls):
         [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards])
 
     top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220)), [],
-                        [portrait, blur_button])
+                        [portrait, blur_button, save_button, camera_button, music_button])
     canvas_root = {"id": ids(), "name": "Canvas", "components": [
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": blur_id, "class": "BtnBlur"},
@@ -380,7 +461,14 @@ def write_dress_up_scene(groups, dolls):
             arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
             arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
-            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection]}
+            top_bar, popup_unequip, popup_screenshot, popup_export, dialog_unlock, selection]}
+    capture = {"id": ids(), "name": "ScreenshotCapture", "components": [
+        {"id": capture_id, "class": "ScreenshotCaptureManager", "fields": {
+            "folderName": "Screenshots", "filePrefix": "DressUp_",
+            "onExportFailurePermission": [call(popup_localize_id,
+                                               "ExportFailurePermissionCallback")]}},
+        {"id": popup_localize_id, "class": "ScreenPopupLocalize", "fields": {
+            "popupScreenshot": ref(popup_export["id"])}}]}
 
     # The tabs: one object per item group, with a camera marker where the tab frames a part
     # of the doll. Markers are disabled cameras: only their place and size count.
@@ -427,16 +515,15 @@ def write_dress_up_scene(groups, dolls):
             "btn_portret": ref(portrait_id),
             "buttons_for_down": [ref(top_bar["id"])]}},
         camera_animator,
-        {"id": ids(), "class": "AudioSource", "fields": {
-            "clip": asset("Sounds/music_loop"), "loop": True, "playOnAwake": True,
-            "volume": 0.6}}])
+        {"id": ids(), "class": "AudioSource", "fields": {"playOnAwake": False}}])
     # The portrait zoom flips the flag on the camera object's animator.
     cam_size = next(c for c in canvas_root["components"] if c["class"] == "CamSize")
     cam_size["fields"]["cam"] = ref(camera["id"])
 
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
-    objects = [canvas_root, event_system(ids), *objects, camera]
+    objects = [canvas_root, event_system(ids), *objects, camera, capture,
+               music_object(ids, rain=RAIN_TEMPLATE), screenshots_maker(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)
 
 
@@ -444,6 +531,8 @@ def main():
     shutil.rmtree(CONTENT / "Templates", ignore_errors=True)
     groups = write_item_templates()
     dolls = write_doll_templates()
+    write_rain_template()
+    write_translations()
     write_loading_scene()
     write_dress_up_scene(groups, dolls)
 

@@ -208,6 +208,13 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             return SetGalleryPlugin(command);
         case ScriptCommandKind::PermissionDialog:
             return AnswerPermissionDialog(command);
+        case ScriptCommandKind::WaitCaptures:
+            // The writer's results reach the game in the next frame, whatever the disk's speed,
+            // so that a script that waits for a saved picture repeats frame for frame.
+            if (auto* capture = world.FindService<platform::ScreenCapture>()) {
+                capture->WaitForFiles();
+            }
+            return true;
     }
     return true;
 }

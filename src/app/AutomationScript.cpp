@@ -41,6 +41,7 @@ constexpr CommandSpec kCommands[] = {
     {"clock",         ScriptCommandKind::Clock,        "clock yyyy-MM-ddTHH:mm:ss",       1, 1},
     {"gallery-plugin", ScriptCommandKind::GalleryPlugin, "gallery-plugin normal|never|false N", 1, 2},
     {"permission-dialog", ScriptCommandKind::PermissionDialog, "permission-dialog allow|deny", 1, 1},
+    {"wait-captures", ScriptCommandKind::WaitCaptures, "wait-captures",                   0, 0},
 };
 // clang-format on
 
@@ -276,6 +277,7 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             }
             break;
         case ScriptCommandKind::Quit:
+        case ScriptCommandKind::WaitCaptures:
             break;
         case ScriptCommandKind::Clock:
             if (auto time = platform::ParseIsoDateTime(args[0])) {

@@ -37,6 +37,7 @@ enum class ScriptCommandKind {
     Clock,             // clock yyyy-MM-ddTHH:mm:ss
     GalleryPlugin,     // gallery-plugin normal|never|false N
     PermissionDialog,  // permission-dialog allow|deny
+    WaitCaptures,      // wait-captures
 };
 
 // How gallery-plugin sets the Android gallery plugin's answers.
