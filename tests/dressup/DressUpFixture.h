@@ -133,8 +133,10 @@ class DressUpRig {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-    explicit DressUpRig(const fs::path& dataFolder)
-        : host_(CopyAndHost(temp_, dataFolder)),
+    // `presentation` Headless draws every frame offscreen, so that screen captures write files.
+    explicit DressUpRig(const fs::path& dataFolder, app::HostOptions::Presentation presentation =
+                                                        app::HostOptions::Presentation::None)
+        : host_(CopyAndHost(temp_, dataFolder, presentation)),
           world(host_->World()),
           settings(&host_->Settings()),
           resources(host_->Resources()),
@@ -273,6 +275,8 @@ public:
     int Setting(const std::string& key, int defaultValue = 0) const {
         return settings->GetInt(key, defaultValue);
     }
+    // The run's host, for its services (clock, gallery plugin, permissions...).
+    app::GameHost& Host() { return *host_; }
 
     json scene;
 
@@ -280,13 +284,16 @@ private:
     // The fixture's content copied into the temporary folder, and a run built on it as the game
     // builds its own, with nothing drawn and a hand-driven clock.
     static std::unique_ptr<app::GameHost> CopyAndHost(const TempFolder& temp,
-                                                      const fs::path& dataFolder) {
+                                                      const fs::path& dataFolder,
+                                                      app::HostOptions::Presentation presentation) {
         fs::copy(dataFolder, temp.Root() / "content", fs::copy_options::recursive);
         app::HostOptions options;
         options.contentDir = temp.Root() / "content";
         options.dataDir = temp.Root() / "settings";
         options.clock = app::HostOptions::Clock::Manual;
         options.frameDuration = kFrameSeconds;
+        options.presentation = presentation;
+        options.renderThreads = 1;
         std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
         if (!host) {
             throw std::runtime_error("cannot build the dress-up run (see the log)");
