@@ -71,6 +71,25 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(ParseOne("quit").kind, ScriptCommandKind::Quit);
 }
 
+TEST(AutomationScriptTest, ReadsThePhoneServiceCommands) {
+    ScriptCommand c = ParseOne("clock 2024-03-05T07:08:09");
+    EXPECT_EQ(c.kind, ScriptCommandKind::Clock);
+    EXPECT_EQ(c.dateTime, (platform::LocalDateTime{2024, 3, 5, 7, 8, 9}));
+
+    c = ParseOne("gallery-plugin false 3");
+    EXPECT_EQ(c.kind, ScriptCommandKind::GalleryPlugin);
+    EXPECT_EQ(c.galleryAnswers, GalleryPluginAnswers::FalseTimes);
+    EXPECT_EQ(c.frames, 3);
+    EXPECT_EQ(ParseOne("gallery-plugin never").galleryAnswers, GalleryPluginAnswers::Never);
+    EXPECT_EQ(ParseOne("gallery-plugin normal").galleryAnswers, GalleryPluginAnswers::Normal);
+
+    c = ParseOne("permission-dialog allow");
+    EXPECT_EQ(c.kind, ScriptCommandKind::PermissionDialog);
+    EXPECT_TRUE(c.allow);
+    EXPECT_FALSE(ParseOne("permission-dialog deny").allow);
+    EXPECT_EQ(ParseOne("wait-captures").kind, ScriptCommandKind::WaitCaptures);
+}
+
 TEST(AutomationScriptTest, ExpectLogTakesTheRestOfTheLineAsItIs) {
     ScriptCommand c = ParseOne("  expect-log   Heartbeat 1 on \"Pulse\" # not a comment  ");
     EXPECT_EQ(c.kind, ScriptCommandKind::ExpectLog);
@@ -116,6 +135,16 @@ TEST(AutomationScriptTest, ABadLineIsReportedWithFileLineAndUsage) {
         {"press \"Play\"now", "a quoted word must be followed by a space"},
         {"press \"\"", "press: the name is empty"},
         {"quit now", "quit: expected 0 arguments, got 1 (usage: quit)"},
+        {"clock 2024-02-30T10:00:00", "clock: \"2024-02-30T10:00:00\" is not a date and time"},
+        {"clock tomorrow",
+         "clock: \"tomorrow\" is not a date and time such as 2024-03-05T07:08:09"},
+        {"gallery-plugin false", "gallery-plugin: expected normal, never, or false and a number"},
+        {"gallery-plugin false 0",
+         "gallery-plugin: \"0\" is not a whole number of answers above 0"},
+        {"gallery-plugin sometimes", "gallery-plugin: expected normal, never, or false"},
+        {"gallery-plugin never 2", "gallery-plugin: expected normal, never, or false"},
+        {"permission-dialog maybe", "permission-dialog: \"maybe\" is not allow or deny"},
+        {"wait-captures 2", "wait-captures: expected 0 arguments, got 1"},
     };
     for (const Case& c : cases) {
         AutomationScript script =
