@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/settings/SettingsStoreTestSeam.h"
 
 namespace platform {
