@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "Recorder.h"
 #include "CallbackFramePlatform.h"
+#include "Recorder.h"
 
 using namespace platform;
 using platform::testing::Hook;
@@ -454,8 +454,8 @@ TEST(Lifecycle, AwakeThatDestroysItsObjectStopsTheRestOfTheWaking) {
 TEST(Lifecycle, CallbacksPostedFromOtherThreadsRunAfterInputBeforeStart) {
     JournalScope j;
     World world;
-    testsupport::CallbackFramePlatform platform(
-        world, {.beginFrame = [] { Recorder::Note("input"); }});
+    testsupport::CallbackFramePlatform platform(world,
+                                                {.beginFrame = [] { Recorder::Note("input"); }});
     world.CreateObject("o").AddComponent<Recorder>();
     j.Take();
     MainThreadQueue& queue = world.GetMainThreadQueue();
