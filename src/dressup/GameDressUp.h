@@ -8,11 +8,11 @@
 
 #include "dressup/Game.h"
 #include "framework/TouchScreen.h"
+#include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Task.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
 #include "platform/services/LocalClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"

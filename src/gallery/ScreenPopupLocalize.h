@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ListenerList.h"
 #include "platform/services/ScreenshotPackage.h"
-#include "platform/ui/ListenerList.h"
 
 namespace game {
 

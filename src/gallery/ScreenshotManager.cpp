@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/ApplicationInfo.h"

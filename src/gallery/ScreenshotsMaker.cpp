@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "effects/AudioUtils.h"
 #include "framework/ProcessWide.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/LocalClock.h"
-#include "screens/AudioUtils.h"
 
 namespace game {
 
@@ -30,12 +30,12 @@ std::string ScreenshotsMaker::PicturePath() const {
 
 void ScreenshotsMaker::Update() {
     platform::World& world = GetWorld();
-    const auto* input = world.FindService<platform::Input>();
+    const auto* input = world.ServiceFor<platform::Input>(*this);
     if (input == nullptr || !input->GetKeyDown(platform::Key::P)) {
         return;
     }
     const std::string path = PicturePath();
-    if (auto* capture = world.FindService<platform::ScreenCapture>()) {
+    if (auto* capture = world.ServiceFor<platform::ScreenCapture>(*this)) {
         capture->Capture(path, superSize);
     }
     // Written at once, before the file exists; the capture logs a failure of its own.

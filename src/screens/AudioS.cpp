@@ -1,7 +1,7 @@
 #include "screens/AudioS.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "screens/Music.h"
 

@@ -2,23 +2,17 @@
 
 #include "screens/AnimDollSelection.h"
 #include "screens/AudioS.h"
-#include "screens/BtnBlur.h"
-#include "screens/CamSize.h"
-#include "screens/FindHairs.h"
+#include "screens/Loading.h"
 #include "screens/Music.h"
-#include "screens/RainDrops.h"
 
 namespace game {
 
 void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
-    registry.Register<BtnBlur>();
-    registry.Register<CamSize>();
-    registry.Register<FindHairs>();
-    // Sound switches and the rain effect.
+    registry.Register<Loading>();
+    // The music and its switch.
     registry.Register<Music>();
     registry.Register<AudioS>();
-    registry.Register<RainDrops>();
 }
 
 }  // namespace game

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "DressUpFixture.h"
+#include "effects/MyAudioSettings.h"
 #include "gallery/ScreenshotManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/ApplicationInfo.h"
 #include "platform/ui/Text.h"
-#include "screens/MyAudioSettings.h"
 
 namespace {
 

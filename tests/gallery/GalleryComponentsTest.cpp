@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "GalleryRig.h"
+#include "effects/MyAudioSettings.h"
 #include "gallery/ScreenPopupLocalize.h"
 #include "gallery/ScreenshotButton.h"
 #include "gallery/ScreenshotsMaker.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/ScreenshotPackage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "screens/MyAudioSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GalleryRig.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/GalleryPlugin.h"
 
 namespace {

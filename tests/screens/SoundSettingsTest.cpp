@@ -12,18 +12,18 @@
 #include <system_error>
 #include <vector>
 
+#include "effects/AudioUtils.h"
+#include "effects/MyAudioSettings.h"
+#include "effects/RainDrops.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/settings/SettingsStore.h"
 #include "screens/AudioS.h"
-#include "screens/AudioUtils.h"
 #include "screens/Music.h"
-#include "screens/MyAudioSettings.h"
-#include "screens/RainDrops.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/FrameComposer.h"

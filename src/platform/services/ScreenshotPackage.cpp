@@ -1,7 +1,7 @@
 #include "platform/services/ScreenshotPackage.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/DataFolderPaths.h"
@@ -34,10 +34,8 @@ void ScreenshotCaptureManager::Capture() {
             GetClass().name, GetGameObject().GetName(), folderName);
         return;
     }
-    auto* capture = world.FindService<ScreenCapture>();
+    auto* capture = world.ServiceFor<ScreenCapture>(*this);
     if (capture == nullptr) {
-        Log::ErrorF("{} on \"{}\": this run has no screen capture", GetClass().name,
-                    GetGameObject().GetName());
         return;
     }
     const std::filesystem::path path = capture->Resolve(relative);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ListenerList.h"
 #include "platform/core/MethodCall.h"
-#include "platform/ui/ListenerList.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/PngWriter.h"
 #include "platform/services/DataFolderPaths.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace platform {

@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Sprite.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "screens/AudioUtils.h"
+#include "effects/AudioUtils.h"
 
 #include <random>
 
+#include "effects/MyAudioSettings.h"
 #include "platform/core/World.h"
-#include "screens/MyAudioSettings.h"
 
 namespace game {
 namespace {

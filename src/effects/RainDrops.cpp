@@ -1,4 +1,4 @@
-#include "screens/RainDrops.h"
+#include "effects/RainDrops.h"
 
 #include <algorithm>
 #include <cmath>

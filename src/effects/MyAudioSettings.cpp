@@ -1,4 +1,4 @@
-#include "screens/MyAudioSettings.h"
+#include "effects/MyAudioSettings.h"
 
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
