@@ -4,6 +4,8 @@
 #include "screens/BtnBlur.h"
 #include "screens/CamSize.h"
 #include "screens/FindHairs.h"
+#include "screens/MoreGames.h"
+#include "screens/MoreGamesLoader.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<BtnBlur>();
     registry.Register<CamSize>();
     registry.Register<FindHairs>();
+    registry.Register<MoreGames>();
+    registry.Register<moreGamesloader>();
 }
 
 }  // namespace game
