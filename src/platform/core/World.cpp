@@ -654,8 +654,10 @@ void World::Step() {
     time_.deltaTime = std::min(realDelta, maximumDeltaTime_) * time_.timeScale;
     time_.gameTime += time_.deltaTime;
 
-    if (hooks_.pollInput) {
-        hooks_.pollInput();
+    // Input first, so that everything the frame runs sees the same touches and keys; then the
+    // callbacks other threads handed over, before any game code of the frame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->BeginFrame();
     }
     mainThreadQueue_.Drain();
     RunStarts();
@@ -673,8 +675,10 @@ void World::Step() {
             c->LateUpdate();
         }
     }
-    if (hooks_.render) {
-        hooks_.render();
+    // The picture of the state Update, the tasks and LateUpdate left; OnGUI's labels come on
+    // top of it in FinishFrame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->DrawFrame();
     }
     for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
         Component* c = guiList_[i];
@@ -689,8 +693,10 @@ void World::Step() {
     if (settings_ != nullptr && settings_->IsDirty()) {
         settings_->Flush();
     }
-    if (hooks_.endOfFrame) {
-        hooks_.endOfFrame();
+    // Last: overlays and captures see everything the frame did, and presenting may wait for
+    // the display.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->FinishFrame();
     }
     inFrame_ = false;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/FramePlatform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TaskScheduler.h"
@@ -128,12 +129,10 @@ public:
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
     TimeSource& GetTimeSource() { return *timeSource_; }
 
-    struct FrameHooks {
-        std::function<void()> pollInput;
-        std::function<void()> render;
-        std::function<void()> endOfFrame;
-    };
-    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+    // The window or headless run that reads input, draws and presents each frame; not owned,
+    // null for a world that steps logic only.
+    void SetFramePlatform(FramePlatform* platform) { framePlatform_ = platform; }
+    FramePlatform* GetFramePlatform() const { return framePlatform_; }
 
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
     TaskScheduler& Tasks() { return tasks_; }
@@ -199,7 +198,7 @@ private:
     FrameTime time_;
     TaskScheduler tasks_{time_};
     MainThreadQueue mainThreadQueue_;
-    FrameHooks hooks_;
+    FramePlatform* framePlatform_ = nullptr;
     SettingsStore* settings_ = nullptr;
     Screen screen_;
     std::unordered_map<std::type_index, void*> services_;
