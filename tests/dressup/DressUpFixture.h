@@ -38,12 +38,12 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/UiClasses.h"
-#include "platform/input/InputFramePlatform.h"
 #include "screens/ScreensClasses.h"
 #include "wardrobe/Doll.h"
 #include "wardrobe/EquippableItem.h"
@@ -172,7 +172,8 @@ public:
             throw std::runtime_error("cannot open the settings store: " + problem);
         }
         world.SetSettings(settings.get());
-        world.SetService(&resources);        RegisterFixtureClasses(classes);
+        world.SetService(&resources);
+        RegisterFixtureClasses(classes);
     }
 
     fs::path ContentRoot() const { return temp_.Root() / "content"; }
@@ -374,6 +375,16 @@ namespace game {
 class GameDressUpTestPeer {
 public:
     static void ResetDressUp(GameDressUp& screen) { screen.ResetDressUp(); }
+    static void HandleOnTouchDownEvent(GameDressUp& screen, glm::vec3 tapPos) {
+        screen.HandleOnTouchDownEvent(tapPos);
+    }
+    static platform::SpriteRenderer* GetFrontmostSpriteFromColliders(
+        const std::vector<platform::Collider2D*>& colliders) {
+        return GameDressUp::GetFrontmostSpriteFromColliders(colliders);
+    }
+    static EquippableItem* PendingItem(const GameDressUp& screen) {
+        return screen.displayedItemToUnequip.Get();
+    }
 };
 
 }  // namespace game
