@@ -22,6 +22,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
+#include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace app {
@@ -109,6 +111,13 @@ int RunApp(const AppOptions& options) {
     platform::ScriptedInputSource scriptedInput;
     platform::Input input(&scriptedInput);
 
+    // Headless runs open no links and reach no network, so that they repeat exactly. Both
+    // services outlive the world, whose tasks may still hold a request when it goes.
+    platform::Links links(options.headless ? platform::Links::Handler::LogOnly
+                                           : platform::Links::Handler::Desktop);
+    platform::WebFetch webFetch(options.headless ? platform::WebFetch::Network::Offline
+                                                 : platform::WebFetch::Network::Online);
+
     // Headless runs step time by a fixed frame duration so that they repeat exactly.
     std::unique_ptr<platform::TimeSource> clock;
     if (options.headless) {
@@ -131,6 +140,8 @@ int RunApp(const AppOptions& options) {
     world.SetSceneLoader(content.SceneLoader());
 
     world.SetService(&identity);
+    world.SetService(&links);
+    world.SetService(&webFetch);
     // Where frames are drawn and shown, input read and sound played: the window, or offscreen.
     std::unique_ptr<platform::SdlTtfTextRasterizer> fonts = OpenGameFonts(options.contentDir);
     std::unique_ptr<WindowRunner> windowRunner;
