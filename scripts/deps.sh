@@ -9,6 +9,7 @@ packages=(
     libspng-dev
     libcurl4-openssl-dev
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+    xdg-utils
     xvfb xauth
 )
 
