@@ -11,7 +11,6 @@
 
 // The tests' fixture content and scene builder, so that both measure the same scene.
 #include "../tests/dressup/DressUpFixture.h"
-#include "platform/physics2d/BoxCollider2D.h"
 
 namespace {
 
@@ -82,7 +81,6 @@ BENCHMARK(BM_StartUpWith15TabsOf20Items)
 // the choice by sorting order and the popup. Nothing is created or destroyed.
 void BM_TapOnADollWearingFifteenOverlappingItems(benchmark::State& state) {
     DressUpRig rig(FixtureData());
-    rig.classes.Register<platform::BoxCollider2D>();
     rig.UsePresetDoll();
     nlohmann::json defaults = nlohmann::json::array();
     for (int slot = 0; slot < 15; ++slot) {

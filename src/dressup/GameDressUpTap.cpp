@@ -104,15 +104,15 @@ void GameDressUp::OnBtnResetPressed() {
 }
 
 void GameDressUp::OnBtnGiveRatingPressed() {
-    WebLinks::RateGame(GetWorld());
+    WebLinks::RateGame(*this);
 }
 
 void GameDressUp::OnBtnMoreGamesPressed() {
-    WebLinks::OpenMoreGames(GetWorld());
+    WebLinks::OpenMoreGames(*this);
 }
 
 void GameDressUp::PrivacyPol() {
-    platform::Links::Open(GetWorld(), kPrivacyPolicyUrl);
+    platform::Links::Open(*this, kPrivacyPolicyUrl);
 }
 
 }  // namespace game

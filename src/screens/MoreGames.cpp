@@ -12,7 +12,7 @@
 namespace game {
 
 void MoreGames::open() {
-    platform::Links::Open(GetWorld(), url);
+    platform::Links::Open(*this, url);
 }
 
 void moreGamesloader::Start() {
@@ -28,7 +28,7 @@ platform::Task moreGamesloader::LoadUrl() {
             GetGameObject().GetName());
         co_return;
     }
-    std::unique_ptr<platform::WebRequest> request = platform::WebFetch::Get(GetWorld(), url);
+    std::unique_ptr<platform::WebRequest> request = platform::WebFetch::Get(*this, url);
     while (!request->IsDone()) {
         co_await platform::NextFrame{};
     }

@@ -1,5 +1,6 @@
 #include "screens/WebLinks.h"
 
+#include "platform/core/Component.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/Links.h"
 
@@ -8,32 +9,32 @@ namespace game {
 using platform::DeviceIdentity;
 using platform::DevicePlatform;
 
-void WebLinks::RateGame(platform::World& world) {
-    switch (DeviceIdentity::PlatformOf(world)) {
+void WebLinks::RateGame(const platform::Component& asker) {
+    switch (DeviceIdentity::PlatformOf(asker.GetWorld())) {
         case DevicePlatform::Android:
-            platform::Links::Open(world, ANDROID_LISTING);
+            platform::Links::Open(asker, ANDROID_LISTING);
             return;
         case DevicePlatform::IOS:
-            platform::Links::Open(world, IOS_LISTING);
+            platform::Links::Open(asker, IOS_LISTING);
             return;
         case DevicePlatform::Desktop:
             break;
     }
-    platform::Links::Open(world, ANDROID_LISTING_WEB);
+    platform::Links::Open(asker, ANDROID_LISTING_WEB);
 }
 
-void WebLinks::OpenMoreGames(platform::World& world) {
-    switch (DeviceIdentity::PlatformOf(world)) {
+void WebLinks::OpenMoreGames(const platform::Component& asker) {
+    switch (DeviceIdentity::PlatformOf(asker.GetWorld())) {
         case DevicePlatform::Android:
-            platform::Links::Open(world, ANDROID_MORE_GAMES);
+            platform::Links::Open(asker, ANDROID_MORE_GAMES);
             return;
         case DevicePlatform::IOS:
-            platform::Links::Open(world, IOS_MORE_GAMES);
+            platform::Links::Open(asker, IOS_MORE_GAMES);
             return;
         case DevicePlatform::Desktop:
             break;
     }
-    platform::Links::Open(world, ANDROID_MORE_GAMES_WEB);
+    platform::Links::Open(asker, ANDROID_MORE_GAMES_WEB);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <string>
 
 namespace platform {
-class World;
+class Component;
 }
 
 namespace game {
@@ -40,9 +40,10 @@ public:
 
     // Opens the game's store page: the store app's link on Android, the App Store page on iOS,
     // the Google Play web page elsewhere.
-    static void RateGame(platform::World& world);
+    // `asker` is the component whose world and device it goes by.
+    static void RateGame(const platform::Component& asker);
     // Opens the publisher's page of games, chosen the same way.
-    static void OpenMoreGames(platform::World& world);
+    static void OpenMoreGames(const platform::Component& asker);
 };
 
 }  // namespace game

@@ -99,7 +99,6 @@ constexpr int kHair = 0, kDress = 3, kInHand = 5, kPets = 13, kCostume = 14;
 class TapToUnequipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rig.classes.Register<BoxCollider2D>();
         rig.UsePresetDoll();
         const struct {
             const char* name;
@@ -124,7 +123,6 @@ protected:
         json object = mannequin["objects"][0];
         RenumberFrom(object, 9000);
         rig.scene["objects"].push_back(object);
-        rig.world.SetService(&links);
     }
 
     static void RenumberFrom(json& object, int first) {
@@ -163,7 +161,6 @@ protected:
     bool Wears(const std::string& name) { return rig.Object(name + "(Clone)") != nullptr; }
 
     DressUpRig rig{DRESSUP_TEST_DATA};
-    Links links{Links::Handler::LogOnly};
 };
 
 TEST_F(TapToUnequipTest, ATapAsksAboutTheFrontmostWornItemThatMayComeOff) {
@@ -365,8 +362,7 @@ TEST_F(ResetTest, TheRainEffectGoesWithTheDollAndItsAbsenceChangesNothing) {
 }
 
 TEST_F(ResetTest, TheMenuButtonsOpenTheStorePagesAndThePrivacyPolicy) {
-    Links links(Links::Handler::LogOnly);
-    rig.world.SetService(&links);
+    const Links& links = rig.Host().LinkService();
     ASSERT_TRUE(rig.Load());
 
     Screen().OnBtnGiveRatingPressed();

@@ -55,12 +55,13 @@ TEST(WebLinksTest, EachPlatformOpensItsOwnStoreLinkAndADesktopTheWebPages) {
     for (const Case& c : cases) {
         World world;
         DeviceIdentity identity(c.platform);
-        world.SetService(&identity);
+        platform::ServiceAttachment attachedIdentity(world, identity);
         Links links(Links::Handler::LogOnly);
-        world.SetService(&links);
+        platform::ServiceAttachment attachedLinks(world, links);
+        MoreGames& asker = world.CreateObject("Menu").AddComponent<MoreGames>();
         LogCapture log;
-        WebLinks::RateGame(world);
-        WebLinks::OpenMoreGames(world);
+        WebLinks::RateGame(asker);
+        WebLinks::OpenMoreGames(asker);
         EXPECT_THAT(links.Opened(), ElementsAre(c.rating, c.moreGames))
             << platform::DevicePlatformName(c.platform);
         EXPECT_THAT(log.Errors(), IsEmpty());
@@ -104,8 +105,6 @@ TEST(WebLinksTest, EveryLinkHasTheFormItsStoreExpectsAndTheLinkServiceOpensIt) {
 // A more-games button with its loader in a world with the link and web services.
 struct MoreGamesButton {
     explicit MoreGamesButton(std::string fileUrl) {
-        world.SetService(&links);
-        world.SetService(&web);
         platform::GameObject& object = world.CreateObject("BtnMoreGames");
         button = &object.AddComponent<MoreGames>();
         button->url = kDesignersLink;
@@ -121,9 +120,11 @@ struct MoreGamesButton {
     }
 
     static constexpr const char* kDesignersLink = "https://example.com/designers-more-games";
-    World world;
     Links links{Links::Handler::LogOnly};
     WebFetch web;
+    World world;
+    platform::ServiceAttachment attachedLinks{world, links};
+    platform::ServiceAttachment attachedWeb{world, web};
     MoreGames* button = nullptr;
     moreGamesloader* loader = nullptr;
 };
@@ -181,9 +182,9 @@ TEST(WebLinksTest, APressBeforeTheFetchHasEndedOpensTheDesignersLink) {
 }
 
 TEST(WebLinksTest, ALoaderWithoutAButtonOnItsObjectSaysSo) {
-    World world;
     WebFetch web(WebFetch::Network::Offline);
-    world.SetService(&web);
+    World world;
+    platform::ServiceAttachment attachedWeb(world, web);
     LogCapture log;
     world.CreateObject("Lonely").AddComponent<moreGamesloader>();
     world.Step();

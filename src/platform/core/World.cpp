@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
@@ -641,6 +642,17 @@ inline bool ShouldRun(const Component* c) {
 }
 }  // namespace
 
+void World::ReportMissingService(const std::type_info& service, const Component& asker) {
+    const std::pair<Handle, std::type_index> key{asker.GetHandle(), std::type_index(service)};
+    if (std::find(missingServicesReported_.begin(), missingServicesReported_.end(), key) !=
+        missingServicesReported_.end()) {
+        return;
+    }
+    missingServicesReported_.push_back(key);
+    Log::ErrorF("{} on \"{}\" needs the {} service, which this run does not have",
+                asker.GetClass().name, asker.GetGameObject().GetName(), TypeDisplayName(service));
+}
+
 void World::Step() {
     inFrame_ = true;
     // Time.
@@ -690,8 +702,9 @@ void World::Step() {
     // End of frame.
     FlushDestroyed();
     DoPendingSceneLoad();
-    if (settings_ != nullptr && settings_->IsDirty()) {
-        settings_->Flush();
+    if (settings_ != nullptr) {
+        // Only hands the changed values to the store's writer; the disk is its business.
+        settings_->SaveInBackground();
     }
     // Last: overlays and captures see everything the frame did, and presenting may wait for
     // the display.

@@ -143,14 +143,9 @@ void Links::WaitForHandlers() {
     running_.clear();
 }
 
-bool Links::Open(World& world, std::string_view link) {
-    Links* links = world.FindService<Links>();
-    if (links == nullptr) {
-        Log::ErrorF("Cannot open the link \"{}\": no link service is attached to the world",
-                    PrintableForLog(link));
-        return false;
-    }
-    return links->Open(link);
+bool Links::Open(const Component& asker, std::string_view link) {
+    Links* links = asker.GetWorld().ServiceFor<Links>(asker);
+    return links != nullptr && links->Open(link);
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class World;
+class Component;
 
 // Opens links (a store page, a web page) the way a phone hands them to the store app or the
 // browser. Its promises:
@@ -24,7 +24,7 @@ class World;
 // - Every link opened is logged as "Opening link <link>" and kept in Opened() (the scene dump
 //   lists them). A log-only service (headless runs, tests) opens nothing beyond that.
 //
-// The app attaches one to its world: world.SetService<Links>(&links).
+// The game host attaches one to its world.
 class Links {
 public:
     enum class Handler {
@@ -50,8 +50,9 @@ public:
     // Waits until every handler started so far has ended (for tests and a clean exit).
     void WaitForHandlers();
 
-    // Opens `link` with the service attached to `world`; without one, one error line says so.
-    static bool Open(World& world, std::string_view link);
+    // Opens `link` with the service attached to the asker's world; without one, one error line
+    // (once per asking component) names the service, and nothing is opened.
+    static bool Open(const Component& asker, std::string_view link);
 
 private:
     bool Launch(const std::string& link);

@@ -208,11 +208,9 @@ void WebFetch::JoinEndedWorkers() {
     });
 }
 
-std::unique_ptr<WebRequest> WebFetch::Get(World& world, std::string url) {
-    WebFetch* service = world.FindService<WebFetch>();
+std::unique_ptr<WebRequest> WebFetch::Get(const Component& asker, std::string url) {
+    WebFetch* service = asker.GetWorld().ServiceFor<WebFetch>(asker);
     if (service == nullptr) {
-        Log::ErrorF("Cannot fetch {}: no web fetch service is attached to the world",
-                    PrintableForLog(url));
         return std::make_unique<WebRequest>(
             EndedState(std::move(url), {}, false, "no web fetch service"));
     }

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class World;
+class Component;
 
 namespace web_fetch_detail {
 struct FetchState;
@@ -57,7 +57,7 @@ private:
 // - An offline service (headless runs, which must repeat exactly) reaches no network: a fetch
 //   ends at once, with the answer set for its address by SetOfflineAnswer, or with nothing.
 //
-// The app attaches one to its world: world.SetService<WebFetch>(&webFetch).
+// The game host attaches one to its world.
 class WebFetch {
 public:
     enum class Network { Online, Offline };
@@ -81,9 +81,10 @@ public:
     void SetOfflineAnswer(std::string url, std::string body);
     Network GetNetwork() const { return network_; }
 
-    // Starts a fetch with the service attached to `world`; without one, one error line says so
-    // and the request ends at once with nothing received.
-    static std::unique_ptr<WebRequest> Get(World& world, std::string url);
+    // Starts a fetch with the service attached to the asker's world; without one, one error
+    // line (once per asking component) names the service, and the request ends at once with
+    // nothing received.
+    static std::unique_ptr<WebRequest> Get(const Component& asker, std::string url);
 
 private:
     struct Worker {

@@ -122,15 +122,25 @@ TEST(LinksTest, AHandlerThatCannotStartIsOneErrorLineAndNothingCountsAsOpened) {
     EXPECT_THAT(links.Opened(), IsEmpty());
 }
 
-TEST(LinksTest, AWorldWithoutTheServiceSaysSoInsteadOfOpening) {
+// A component that opens links, as a button handler would.
+class LinkButton : public platform::Component {
+public:
+    static void Reflect(platform::ClassBuilder<LinkButton>& c) {
+        c.Name("LinkButton").Base<platform::Component>();
+    }
+};
+
+TEST(LinksTest, ARunWithoutTheServiceSaysSoOnceInsteadOfOpening) {
     platform::World world;
+    LinkButton& button = world.CreateObject("Rate").AddComponent<LinkButton>();
     LogCapture log;
-    EXPECT_FALSE(Links::Open(world, "https://example.com/"));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no link service")));
+    EXPECT_FALSE(Links::Open(button, "https://example.com/"));
+    EXPECT_FALSE(Links::Open(button, "https://example.com/again"));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("LinkButton on \"Rate\" needs the")));
 
     Links links(Links::Handler::LogOnly);
-    world.SetService(&links);
-    EXPECT_TRUE(Links::Open(world, "https://example.com/"));
+    platform::ServiceAttachment attached(world, links);
+    EXPECT_TRUE(Links::Open(button, "https://example.com/"));
     EXPECT_THAT(links.Opened(), ElementsAre("https://example.com/"));
 }
 

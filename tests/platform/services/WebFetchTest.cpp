@@ -165,13 +165,21 @@ TEST(WebFetchTest, AnOfflineServiceAnswersFromItsTableAndReachesNoNetwork) {
     EXPECT_EQ(server.RequestsServed(), 0);
 }
 
-TEST(WebFetchTest, AWorldWithoutTheServiceGetsAnEndedRequestAndOneErrorLine) {
+class Fetcher : public platform::Component {
+public:
+    static void Reflect(platform::ClassBuilder<Fetcher>& c) {
+        c.Name("Fetcher").Base<platform::Component>();
+    }
+};
+
+TEST(WebFetchTest, ARunWithoutTheServiceGetsAnEndedRequestAndOneErrorLine) {
     platform::World world;
+    Fetcher& fetcher = world.CreateObject("Loader").AddComponent<Fetcher>();
     LogCapture log;
-    std::unique_ptr<WebRequest> request = WebFetch::Get(world, "https://example.com/more.txt");
+    std::unique_ptr<WebRequest> request = WebFetch::Get(fetcher, "https://example.com/more.txt");
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->Text(), "");
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no web fetch service")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Fetcher on \"Loader\" needs the")));
 }
 
 }  // namespace
