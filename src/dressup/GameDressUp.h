@@ -8,12 +8,12 @@
 
 #include "dressup/Game.h"
 #include "framework/TouchScreen.h"
+#include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Task.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"

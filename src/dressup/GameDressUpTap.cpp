@@ -9,8 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/services/Links.h"
-#include "screens/BtnBlur.h"
-#include "screens/WebLinks.h"
+#include "effects/BtnBlur.h"
+#include "effects/WebLinks.h"
 
 namespace game {
 

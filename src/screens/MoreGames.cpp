@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Links.h"
 #include "platform/services/WebFetch.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "DressUpFixture.h"
-#include "platform/core/Log.h"
+#include "effects/BtnBlur.h"
+#include "platform/base/Log.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/services/Links.h"
 #include "platform/ui/Button.h"
-#include "screens/BtnBlur.h"
 
 namespace {
 

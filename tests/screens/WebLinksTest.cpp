@@ -1,7 +1,7 @@
 // The store and web links: which link each platform opens, and the more-games button whose link
 // is fetched from the web (against a local server the test starts).
 
-#include "screens/WebLinks.h"
+#include "effects/WebLinks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "LocalHttpServer.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/Links.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 

@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Log.h"
-#include "platform/core/TextCompare.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextCompare.h"
 #include "platform/core/World.h"
 
 extern char** environ;

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/core/Log.h"
-#include "platform/core/TextCompare.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextCompare.h"
 #include "platform/core/World.h"
 #include "platform/services/Links.h"
 

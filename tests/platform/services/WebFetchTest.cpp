@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "LocalHttpServer.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace {

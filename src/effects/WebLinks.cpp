@@ -1,4 +1,4 @@
-#include "screens/WebLinks.h"
+#include "effects/WebLinks.h"
 
 #include "platform/core/Component.h"
 #include "platform/services/DeviceIdentity.h"
