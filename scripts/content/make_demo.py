@@ -99,6 +99,16 @@ def template(key):
 # Every item template's EquippableItem has this id in its file.
 ITEM_COMPONENT_ID = 2
 
+# Sprites are drawn at this many pixels per world unit.
+PIXELS_PER_UNIT = 100
+# A tap on a worn item finds it through a box a little smaller than its picture, so that the
+# picture's transparent corners take fewer taps away from what lies below.
+TAP_BOX_SHARE = 0.9
+
+# The store and web links of the demo (our made-up publisher's pages).
+MORE_GAMES_LINK = "https://play.google.com/store/apps/developer?id=Tarnwick%20Games"
+MORE_GAMES_FILE = "https://tarnwick.example/more-games.txt"
+
 
 def item(key):
     return {"template": key, "ref": ITEM_COMPONENT_ID}
@@ -217,7 +227,11 @@ def write_item_templates():
                     "locking": index == len(tab["items"]) - 1 and name not in FACE_TABS,
                     "hair": name == "Hair"}},
                 {"id": ids(), "class": "SpriteRenderer", "fields": {
-                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}}]}
+                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}},
+                # Taps on the doll find the item through this (the tap-to-take-off question).
+                {"id": ids(), "class": "BoxCollider2D", "fields": {"size": [
+                    round(picture["width"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3),
+                    round(picture["height"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3)]}}]}
             if is_background:
                 obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
             template_key = item_template_key(key)
@@ -422,10 +436,16 @@ def write_dress_up_scene(groups, dolls):
                                      [call(blur_id, "Bluring")])
 
     unequip_image_id, unequip_image = image(ids, None, raycast=False)
+    # The take-off question: the item's icon between the yes and no answers.
+    answer_yes, _ = button(ids, "BtnUnequipYes", centered((-200, -40), (130, 130)),
+                           "Sprites/UI/btn_yes", [call(game_id, "OnUnequipItemA", True)])
+    answer_no, _ = button(ids, "BtnUnequipNo", centered((200, -40), (130, 130)),
+                          "Sprites/UI/btn_no", [call(game_id, "OnUnequipItemA", False)])
     popup_unequip = ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
         text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
-        ui_object(ids, "ImgItem", centered((0, -20), (160, 160)), [unequip_image])],
+        ui_object(ids, "ImgItem", centered((0, -40), (160, 160)), [unequip_image]),
+        answer_yes, answer_no],
         active=False)
     popup_screenshot = status_popup(ids, "PopupScreenshot", "BtnCloseScreenshot", game_id,
                                     "CloseScreenshotStatusPopup")
@@ -435,14 +455,17 @@ def write_dress_up_scene(groups, dolls):
     popup_localize_id = ids()
     popup_export = status_popup(ids, "PopupExport", "BtnCloseExport", popup_localize_id,
                                 "CloseScreenshotStatusPopup")
-    save_button, _ = button(ids, "BtnSave", ((0, 1), (0, 1), CENTER, (110, -110), (150, 150)),
-                            "Sprites/UI/btn_save", [call(game_id, "MakeScreenshotToGallery")])
-    camera_button, _ = button(ids, "BtnCamera", ((0, 1), (0, 1), CENTER, (280, -110),
-                                                 (150, 150)), "Sprites/UI/btn_camera", [])
+    # A second row at the top right, below the zoom and blur buttons: save, camera, music.
+    def second_row(index):
+        return ((1, 1), (1, 1), CENTER, (-110 - 170 * index, -280), (150, 150))
+
+    save_button, _ = button(ids, "BtnSave", second_row(0), "Sprites/UI/btn_save",
+                            [call(game_id, "MakeScreenshotToGallery")])
+    camera_button, _ = button(ids, "BtnCamera", second_row(1), "Sprites/UI/btn_camera", [])
     camera_button["components"].append({"id": ids(), "class": "ScreenshotButton"})
     music_id = ids()
-    music_button, _ = button(ids, "BtnMusic", ((0, 1), (0, 1), CENTER, (450, -110), (150, 150)),
-                             "Sprites/UI/btn_music_on", [call(music_id, "BtnSound")])
+    music_button, _ = button(ids, "BtnMusic", second_row(2), "Sprites/UI/btn_music_on",
+                             [call(music_id, "BtnSound")])
     music_button["components"].append({"id": music_id, "class": "Music"})
     dialog_unlock = ui_object(ids, "DialogUnlock", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
@@ -456,12 +479,34 @@ def write_dress_up_scene(groups, dolls):
                                 [{"target": ref(game_id), "method": "StartGameWithDoll",
                                   "argument": template(doll_key)}])
         cards.append(card_button)
+    # The more-games button of the selection: its link comes from a small file on the web,
+    # and is the designer's link until that has arrived.
+    more_games_banner, _ = button(ids, "BtnMoreGamesBanner", centered((0, -600), (150, 150)),
+                                  "Sprites/UI/btn_more_games", [])
+    more_games_id = ids()
+    more_games_banner["components"].extend([
+        {"id": more_games_id, "class": "MoreGames", "fields": {"url": MORE_GAMES_LINK}},
+        {"id": ids(), "class": "moreGamesloader", "fields": {"url": MORE_GAMES_FILE}}])
+    more_games_banner["components"][2]["fields"]["onClick"] = [call(more_games_id, "open")]
     selection = ui_object(ids, "PanelDollSelection", full_screen(), [
         image(ids, "Sprites/UI/white_pixel", color=(1, 0.94, 0.97, 0.92))[1]],
-        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards])
+        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards,
+         more_games_banner])
 
+    # The menu at the top left: start again, rate the game, more games, the privacy policy.
+    def menu_button(index, name, sprite, method):
+        corner = (0, 1)
+        obj, _ = button(ids, name, (corner, corner, CENTER, (90 + 150 * index, -110), (130, 130)),
+                        sprite, [call(game_id, method)])
+        return obj
+
+    menu = [menu_button(0, "BtnReset", "Sprites/UI/btn_reset", "OnBtnResetPressed"),
+            menu_button(1, "BtnRate", "Sprites/UI/btn_rate", "OnBtnGiveRatingPressed"),
+            menu_button(2, "BtnMoreGames", "Sprites/UI/btn_more_games", "OnBtnMoreGamesPressed"),
+            menu_button(3, "BtnPrivacy", "Sprites/UI/btn_privacy", "PrivacyPol")]
     top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220)), [],
-                        [portrait, blur_button, save_button, camera_button, music_button])
+                        [portrait, blur_button, *menu, save_button, camera_button,
+                         music_button])
     canvas_root = {"id": ids(), "name": "Canvas", "components": [
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": blur_id, "class": "BtnBlur"},

@@ -17,10 +17,12 @@
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/GalleryPlugin.h"
+#include "platform/services/Links.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/ScreenshotPackage.h"
+#include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
@@ -85,6 +87,10 @@ public:
     platform::ResourceStore& Resources() { return *resources_; }
     platform::ContentLoader& Content() { return *content_; }
     platform::DeviceIdentity& Identity() { return identity_; }
+    // Links open in the desktop's browser from a window; other runs only log and record them.
+    platform::Links& LinkService() { return *links_; }
+    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    platform::WebFetch& Web() { return *webFetch_; }
     // The phone's other services.
     platform::LocalClock& Clock() { return *clock_; }
     platform::Localization& Localization() { return localization_; }
@@ -109,6 +115,9 @@ private:
     platform::ScriptedInputSource script_;
     platform::Input input_{&script_};
     platform::ClassRegistry classes_;
+    // Both outlive the world: its frame tasks may still hold a web request when it goes.
+    std::unique_ptr<platform::Links> links_;
+    std::unique_ptr<platform::WebFetch> webFetch_;
     platform::ManualTimeSource* manualClock_ = nullptr;  // owned by the world
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::ResourceStore> resources_;

@@ -3,6 +3,8 @@
 #include "screens/AnimDollSelection.h"
 #include "screens/AudioS.h"
 #include "screens/Loading.h"
+#include "screens/MoreGames.h"
+#include "screens/MoreGamesLoader.h"
 #include "screens/Music.h"
 
 namespace game {
@@ -10,6 +12,8 @@ namespace game {
 void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
     registry.Register<Loading>();
+    registry.Register<MoreGames>();
+    registry.Register<moreGamesloader>();
     // The music and its switch.
     registry.Register<Music>();
     registry.Register<AudioS>();

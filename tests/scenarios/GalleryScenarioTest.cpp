@@ -151,8 +151,9 @@ quit
     ASSERT_EQ(shown.width, picture.width);
 
     // Where the interface was, the picture shows the scene behind it: the save and music
-    // buttons of the top bar, the left arrow of the tab strip.
-    for (auto [x, y] : {std::pair{110, 110}, std::pair{400, 110}, std::pair{55, 1820}}) {
+    // buttons, the menu's reset button, the left arrow of the tab strip.
+    for (auto [x, y] :
+         {std::pair{925, 280}, std::pair{585, 280}, std::pair{50, 110}, std::pair{55, 1820}}) {
         EXPECT_GT(Distance(picture, shown, x, y), 60.0) << x << ", " << y;
     }
     // The doll's face is as the player saw it, and no popup covers it.
