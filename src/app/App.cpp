@@ -141,8 +141,8 @@ int RunApp(const AppOptions& options) {
     } else {
         headless = std::make_unique<platform::HeadlessBackend>(world, input, fonts.get(), dataDir);
     }
-    const platform::ScreenDrawing& drawing =
-        windowRunner ? windowRunner->Drawing() : headless->Drawing();
+    const platform::FrameComposer& composer =
+        windowRunner ? windowRunner->Composer() : headless->Composer();
 
     std::unique_ptr<AutomationRunner> automation;
     if (script) {
@@ -176,7 +176,7 @@ int RunApp(const AppOptions& options) {
     if (settings->IsDirty() && !settings->Flush()) {
         return 1;
     }
-    if (options.screenshotAtExit && !SaveFrame(drawing.Frame(), *options.screenshotAtExit)) {
+    if (options.screenshotAtExit && !SaveFrame(composer.Frame(), *options.screenshotAtExit)) {
         return 1;
     }
     if (automation && automation->GetStatus() == AutomationRunner::Status::Failed) {

@@ -184,7 +184,6 @@ public:
     glm::vec3 GetDefaultCameraPos() const { return defaultCameraPos; }
     float GetDefaultCameraOrthoSize() const { return defaultCameraOrthoSize; }
 
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<GameDressUp>& c);
 

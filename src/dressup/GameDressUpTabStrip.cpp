@@ -5,6 +5,7 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+#include "framework/ProcessWide.h"
 #include "locks/Locking.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -107,7 +108,7 @@ void GameDressUp::OnItemGroupBtnPressed(Ref<GameObject> btnItemGroup) {
         const EquippableItemGroup* group = itemGroups[static_cast<size_t>(groupIndex)].Get();
         if (group != nullptr && group->anim) {
             SetAnimatorFlag(btn_portret.Get(), "portret", true);
-            if (CamSize* zoom = CamSize::Instance.Get()) {
+            if (CamSize* zoom = InstanceIn(CamSize::Instance, GetWorld())) {
                 // Forced on: BtnPortret flips it.
                 zoom->portret = false;
                 zoom->BtnPortret();

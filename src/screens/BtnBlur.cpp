@@ -1,6 +1,7 @@
 #include "screens/BtnBlur.h"
 
 #include "dressup/GameDressUp.h"
+#include "framework/ProcessWide.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/World.h"
@@ -18,15 +19,7 @@ bool KeepsAnimating(const platform::GameObject& object) {
 }  // namespace
 
 void BtnBlur::Awake() {
-    Instance = platform::Ref<BtnBlur>(this);
-}
-
-void BtnBlur::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (Instance == platform::Ref<BtnBlur>(this)) {
-        Instance = nullptr;
-    }
+    ClaimInstanceLastCreatedWins(Instance, *this);
 }
 
 void BtnBlur::Bluring() {
@@ -63,7 +56,7 @@ platform::GameObject* BtnBlur::FindByName(const platform::GameObject& parent,
 }
 
 void BtnBlur::SetDollBlurLayerActive(bool active) {
-    const GameDressUp* screen = GameDressUp::instance.Get();
+    const GameDressUp* screen = InstanceIn(GameDressUp::instance, GetWorld());
     const Doll* doll = screen != nullptr ? screen->doll.Get() : nullptr;
     if (doll == nullptr) {
         return;

@@ -30,7 +30,6 @@ public:
                                             std::string_view name);
 
     void Awake() override;
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<BtnBlur>& c) {
         c.Name("BtnBlur").Base<platform::Component>();

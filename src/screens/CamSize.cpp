@@ -1,11 +1,12 @@
 #include "screens/CamSize.h"
 
+#include "framework/ProcessWide.h"
 #include "platform/anim/Animator.h"
 
 namespace game {
 
 void CamSize::Awake() {
-    Instance = platform::Ref<CamSize>(this);
+    ClaimInstanceLastCreatedWins(Instance, *this);
 }
 
 void CamSize::BtnPortret() {
@@ -15,14 +16,6 @@ void CamSize::BtnPortret() {
         }
     }
     portret = !portret;
-}
-
-void CamSize::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (Instance == platform::Ref<CamSize>(this)) {
-        Instance = nullptr;
-    }
 }
 
 }  // namespace game

@@ -30,7 +30,6 @@ public:
     void BtnPortret();
 
     void Awake() override;
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<CamSize>& c) {
         c.Name("CamSize").Base<platform::Component>();

@@ -43,6 +43,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/UiClasses.h"
+#include "platform/input/InputFramePlatform.h"
 #include "screens/ScreensClasses.h"
 #include "wardrobe/Doll.h"
 #include "wardrobe/EquippableItem.h"
@@ -171,12 +172,7 @@ public:
             throw std::runtime_error("cannot open the settings store: " + problem);
         }
         world.SetSettings(settings.get());
-        world.SetService(&resources);
-        world.SetService<platform::Input>(&input);
-        platform::World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-        RegisterFixtureClasses(classes);
+        world.SetService(&resources);        RegisterFixtureClasses(classes);
     }
 
     fs::path ContentRoot() const { return temp_.Root() / "content"; }
@@ -323,6 +319,7 @@ public:
                                    platform::ContentFolder(ContentRoot())};
     platform::ScriptedInputSource script;
     platform::Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
 
 private:
     static json* FindObject(json& objects, const std::string& name) {

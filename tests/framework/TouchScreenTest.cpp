@@ -16,6 +16,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/input/InputFramePlatform.h"
 
 namespace {
 
@@ -77,11 +78,6 @@ class TouchScene {
 public:
     explicit TouchScene(float scaleFactor = 1.0f) {
         world.GetScreen().SetSize(1080, 1920);
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-
         canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
         canvas->scaleFactor = scaleFactor;
@@ -139,6 +135,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;

@@ -665,8 +665,10 @@ void World::Step() {
     time_.gameTime += time_.deltaTime;
     gameTimeForOtherThreads_.store(time_.gameTime, std::memory_order_release);
 
-    if (hooks_.pollInput) {
-        hooks_.pollInput();
+    // Input first, so that everything the frame runs sees the same touches and keys; then the
+    // callbacks other threads handed over, before any game code of the frame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->BeginFrame();
     }
     for (auto& [id, service] : clockedServices_) {
         service(time_);
@@ -687,8 +689,10 @@ void World::Step() {
             c->LateUpdate();
         }
     }
-    if (hooks_.render) {
-        hooks_.render();
+    // The picture of the state Update, the tasks and LateUpdate left; OnGUI's labels come on
+    // top of it in FinishFrame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->DrawFrame();
     }
     for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
         Component* c = guiList_[i];
@@ -703,8 +707,10 @@ void World::Step() {
     if (settings_ != nullptr && settings_->IsDirty()) {
         settings_->Flush();
     }
-    if (hooks_.endOfFrame) {
-        hooks_.endOfFrame();
+    // Last: overlays and captures see everything the frame did, and presenting may wait for
+    // the display.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->FinishFrame();
     }
     inFrame_ = false;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/FramePlatform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TaskScheduler.h"
@@ -128,12 +129,10 @@ public:
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
     TimeSource& GetTimeSource() { return *timeSource_; }
 
-    struct FrameHooks {
-        std::function<void()> pollInput;
-        std::function<void()> render;
-        std::function<void()> endOfFrame;
-    };
-    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+    // The window or headless run that reads input, draws and presents each frame; not owned,
+    // null for a world that steps logic only.
+    void SetFramePlatform(FramePlatform* platform) { framePlatform_ = platform; }
+    FramePlatform* GetFramePlatform() const { return framePlatform_; }
 
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
 
@@ -217,7 +216,7 @@ private:
     std::vector<std::pair<int, ClockedService>> clockedServices_;
     int nextClockedServiceId_ = 1;
     std::atomic<double> gameTimeForOtherThreads_{0.0};
-    FrameHooks hooks_;
+    FramePlatform* framePlatform_ = nullptr;
     SettingsStore* settings_ = nullptr;
     Screen screen_;
     std::unordered_map<std::type_index, void*> services_;
