@@ -2,6 +2,7 @@
 
 #include "app/ClickCounter.h"
 #include "app/Heartbeat.h"
+#include "ads/AdsClasses.h"
 #include "dressup/DressUpClasses.h"
 #include "framework/TouchScreen.h"
 #include "locks/LocksClasses.h"
@@ -49,6 +50,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     registry.Register<game::EquippableItemGroup>();
     game::RegisterDressUpClasses(registry);
     game::RegisterLocksClasses(registry);
+    game::RegisterAdsClasses(registry);
     game::RegisterScreensClasses(registry);
     registry.Register<game::Loading>();
     // The sample scene's proof of life.

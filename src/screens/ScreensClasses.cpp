@@ -4,6 +4,7 @@
 #include "screens/BtnBlur.h"
 #include "screens/CamSize.h"
 #include "screens/FindHairs.h"
+#include "screens/StartAllComponents.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<BtnBlur>();
     registry.Register<CamSize>();
     registry.Register<FindHairs>();
+    registry.Register<StartAllComponents>();
 }
 
 }  // namespace game
