@@ -87,12 +87,11 @@ TEST(ContentCheckTest, CreationRunsAndLinesThatDoNotNameTheirFileComeUnderItsNam
     content.Write("Scenes/Setup.json", file("Panel", ""));
     content.Write("Scenes/Fine.json", file("Good", "set"));
     content.Write("Templates/Parts/Wheel.json", file("Wheel", ""));
-    platform::ClassRegistry classes;
-    platform::RegisterPlatformClasses(classes);
-    classes.Register<SetupProbe>();
-
     std::ostringstream out;
-    EXPECT_EQ(CheckContent(content.Path(), classes, out), 1);
+    EXPECT_EQ(
+        CheckContent(content.Path(), out,
+                     [](platform::ClassRegistry& classes) { classes.Register<SetupProbe>(); }),
+        1);
     EXPECT_THAT(Lines(out.str()),
                 ElementsAre("Templates/Parts/Wheel.json:",
                             "label is empty in SetupProbe on \"Wheel(Clone)\"",

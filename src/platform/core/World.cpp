@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
@@ -650,6 +651,17 @@ inline bool ShouldRun(const Component* c) {
     return c->IsEnabled() && !c->IsDestroyed() && c->GetGameObject().IsActiveInHierarchy();
 }
 }  // namespace
+
+void World::ReportMissingService(const std::type_info& service, const Component& asker) {
+    const std::pair<Handle, std::type_index> key{asker.GetHandle(), std::type_index(service)};
+    if (std::find(missingServicesReported_.begin(), missingServicesReported_.end(), key) !=
+        missingServicesReported_.end()) {
+        return;
+    }
+    missingServicesReported_.push_back(key);
+    Log::ErrorF("{} on \"{}\" needs the {} service, which this run does not have",
+                asker.GetClass().name, asker.GetGameObject().GetName(), TypeDisplayName(service));
+}
 
 void World::Step() {
     inFrame_ = true;

@@ -178,6 +178,16 @@ public:
         PLATFORM_CHECK(service != nullptr, "a service this code needs was not attached");
         return *service;
     }
+    // The service `asker` needs; when none is attached, one error line naming the service and
+    // the component (once per component), and null.
+    template <typename T>
+    T* ServiceFor(const Component& asker) {
+        T* service = FindService<T>();
+        if (service == nullptr) {
+            ReportMissingService(typeid(T), asker);
+        }
+        return service;
+    }
 
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
@@ -186,6 +196,9 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend class ServiceAttachment;
+
+    void ReportMissingService(const std::type_info& service, const Component& asker);
 
     void Reparent(GameObject& object, GameObject* newParent);
     void Register(Object& object, const ClassInfo& cls);
@@ -220,6 +233,7 @@ private:
     SettingsStore* settings_ = nullptr;
     Screen screen_;
     std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::pair<Handle, std::type_index>> missingServicesReported_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
@@ -248,6 +262,30 @@ private:
     bool quitRequested_ = false;
     double maximumDeltaTime_ = 1.0 / 3.0;
     bool inFrame_ = false;
+};
+
+// Attaches a service to a world while it lives; when destroyed it detaches the service, if it
+// is still the one attached. What builds a run keeps one of these per service.
+class ServiceAttachment {
+public:
+    template <typename T>
+    ServiceAttachment(World& world, T& service)
+        : world_(world), type_(typeid(T)), service_(&service) {
+        world_.services_[type_] = service_;
+    }
+    ~ServiceAttachment() {
+        auto it = world_.services_.find(type_);
+        if (it != world_.services_.end() && it->second == service_) {
+            it->second = nullptr;
+        }
+    }
+    ServiceAttachment(const ServiceAttachment&) = delete;
+    ServiceAttachment& operator=(const ServiceAttachment&) = delete;
+
+private:
+    World& world_;
+    std::type_index type_;
+    void* service_;
 };
 
 template <typename F>
