@@ -3,7 +3,6 @@
 #include "ads/AdRequests.h"
 #include "ads/CarefulAdmobIniter.h"
 #include "framework/ProcessWide.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 
@@ -31,9 +30,8 @@ void BannerAds::Hide(const platform::World& world) {
 }
 
 void BannerAds::CreateBanner(const std::string& id) {
-    platform::AdNetwork* network = GetWorld().FindService<platform::AdNetwork>();
+    platform::AdNetwork* network = GetWorld().ServiceFor<platform::AdNetwork>(*this);
     if (network == nullptr) {
-        platform::Log::Error("BannerAds: there is no ad network in this run, so no banner");
         return;
     }
     const platform::Screen& screen = GetWorld().GetScreen();

@@ -56,7 +56,7 @@ void CarefulAdmobIniter::Start() {
         return;
     }
     platform::World& world = GetWorld();
-    if (auto* network = world.FindService<platform::AdNetwork>()) {
+    if (auto* network = world.ServiceFor<platform::AdNetwork>(*this)) {
         network->InitializeMediationPartner();
     }
     try {

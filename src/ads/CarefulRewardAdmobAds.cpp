@@ -52,13 +52,8 @@ platform::Task CarefulRewardAdmobAds::CorLoop() {
 }
 
 std::shared_ptr<platform::RewardedAd> CarefulRewardAdmobAds::RequestAd() {
-    platform::AdNetwork* network = GetWorld().FindService<platform::AdNetwork>();
+    platform::AdNetwork* network = GetWorld().ServiceFor<platform::AdNetwork>(*this);
     if (network == nullptr) {
-        if (!reportedMissingNetwork_) {
-            reportedMissingNetwork_ = true;
-            platform::Log::Error(
-                "CarefulRewardAdmobAds: there is no ad network in this run, so no rewarded ad");
-        }
         return nullptr;
     }
     std::shared_ptr<platform::RewardedAd> ad = network->CreateRewarded(adUnitId);

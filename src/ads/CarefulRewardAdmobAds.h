@@ -83,7 +83,6 @@ private:
     static void AppendStatus(const HandlerContext& context, std::string code);
 
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    bool reportedMissingNetwork_ = false;
 };
 
 }  // namespace game

@@ -390,16 +390,12 @@ AdNetwork::AdNetwork(AdNetworkBehaviour behaviour) : core_(std::make_shared<AdNe
 AdNetwork::~AdNetwork() {
     if (world_ != nullptr) {
         world_->RemoveClockedService(clockedServiceId_);
-        if (world_->FindService<AdNetwork>() == this) {
-            world_->SetService<AdNetwork>(nullptr);
-        }
     }
 }
 
-void AdNetwork::Attach(World& world) {
+void AdNetwork::DeliverAtFrameStart(World& world) {
     PLATFORM_CHECK(world_ == nullptr, "an ad network serves one world");
     world_ = &world;
-    world.SetService<AdNetwork>(this);
     clockedServiceId_ =
         world.AddClockedService([this](const FrameTime& time) { AdvanceTo(time.realTime); });
 }

@@ -162,9 +162,9 @@ public:
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
 
-    // Becomes `world`'s AdNetwork service, and delivers what is due at the start of each of its
-    // frames.
-    void Attach(World& world);
+    // Delivers what is due at the start of each of `world`'s frames, until the network goes.
+    // (Whoever builds the run also attaches it as the world's AdNetwork service.)
+    void DeliverAtFrameStart(World& world);
 
     const AdNetworkBehaviour& Behaviour() const;
     void SetBehaviour(AdNetworkBehaviour behaviour);

@@ -339,8 +339,7 @@ TEST(AdNetworkWorldTest, AttachedItDeliversAtTheStartOfTheFrameThatReachesTheTim
     AdNetworkBehaviour b = Quick();
     b.initializeDelay = 1.0;
     AdNetwork ads(b);
-    ads.Attach(world);
-    EXPECT_EQ(world.FindService<AdNetwork>(), &ads);
+    ads.DeliverAtFrameStart(world);
     std::vector<uint64_t> completedInFrame;
     ads.Initialize([&](const platform::InitializationStatus&) {
         // Posted from the network's thread, drained in the same frame.
