@@ -41,8 +41,7 @@ void AdmobTestPanel::BuildStatusLine(std::string& line) const {
         line.append(")");
     }
     // Without rewarded ads in the scene there is no handle: both read false.
-    const CarefulRewardAdmobAds* rewarded =
-        InstanceIn(CarefulRewardAdmobAds::instance, GetWorld());
+    const CarefulRewardAdmobAds* rewarded = InstanceIn(CarefulRewardAdmobAds::instance, GetWorld());
     const bool exists = rewarded != nullptr && rewarded->rewardedAd != nullptr;
     line.append(", ad:");
     line.append(exists ? sTrue : sFalse);

@@ -24,15 +24,15 @@ void CarefulAdmobIniter::InitAndCall(platform::World& world, std::function<void(
         return;
     }
     // On the network's thread: only atomics, and the game time as other threads may read it.
-    network->Initialize([&world, onFinish = std::move(onFinish)](
-                            const platform::InitializationStatus&) {
-        const float now = static_cast<float>(world.GameTimeFromAnyThread());
-        initTime.store(now - initStartTime.load());
-        state.store(InitState::Finish);
-        if (onFinish) {
-            onFinish();
-        }
-    });
+    network->Initialize(
+        [&world, onFinish = std::move(onFinish)](const platform::InitializationStatus&) {
+            const float now = static_cast<float>(world.GameTimeFromAnyThread());
+            initTime.store(now - initStartTime.load());
+            state.store(InitState::Finish);
+            if (onFinish) {
+                onFinish();
+            }
+        });
 }
 
 const char* CarefulAdmobIniter::StateName(InitState s) {
@@ -63,9 +63,10 @@ void CarefulAdmobIniter::Start() {
         InitAndCall(world);
     } catch (const std::logic_error& e) {
         // A gate made after the first one was destroyed: the service has started already.
-        platform::Log::ErrorF("CarefulAdmobIniter on \"{}\": {}: the ad service was started "
-                              "earlier in this run",
-                              GetGameObject().GetName(), e.what());
+        platform::Log::ErrorF(
+            "CarefulAdmobIniter on \"{}\": {}: the ad service was started "
+            "earlier in this run",
+            GetGameObject().GetName(), e.what());
     }
 }
 

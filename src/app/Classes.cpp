@@ -1,8 +1,8 @@
 #include "app/Classes.h"
 
+#include "ads/AdsClasses.h"
 #include "app/ClickCounter.h"
 #include "app/Heartbeat.h"
-#include "ads/AdsClasses.h"
 #include "dressup/DressUpClasses.h"
 #include "framework/TouchScreen.h"
 #include "locks/LocksClasses.h"

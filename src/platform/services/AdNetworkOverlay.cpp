@@ -194,10 +194,10 @@ void AdNetworkOverlay::DrawOverlay(OverlayDrawList& draw, int screenWidth, int s
         draw.Label(corner, "X", Style(int(corner.height * 0.6f), TextAnchor::MiddleCenter));
     } else {
         const int seconds = int(std::ceil(shown->secondsLeft));
-        draw.Label(Rect{corner.x - corner.width * 3.0f, corner.y, corner.width * 4.0f,
-                        corner.height},
-                   fmt::format("{} in {}", rewarded ? "Reward" : "Close", seconds),
-                   Style(int(44 * s), TextAnchor::MiddleRight));
+        draw.Label(
+            Rect{corner.x - corner.width * 3.0f, corner.y, corner.width * 4.0f, corner.height},
+            fmt::format("{} in {}", rewarded ? "Reward" : "Close", seconds),
+            Style(int(44 * s), TextAnchor::MiddleRight));
     }
 }
 
