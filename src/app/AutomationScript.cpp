@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/services/AdNetworkBehaviour.h"
+
 namespace app {
 namespace {
 
@@ -38,6 +40,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1},
     {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
+    {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
 };
 // clang-format on
 
@@ -259,6 +262,17 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             break;
         case ScriptCommandKind::Quit:
             break;
+        case ScriptCommandKind::Ad: {
+            // Checked now on a scratch copy, applied to the network when the line runs.
+            platform::AdNetworkBehaviour scratch;
+            if (std::string problem = platform::ApplyAdSetting(scratch, args[0], args[1]);
+                !problem.empty()) {
+                read.Fail(problem);
+            }
+            command.text = args[0];
+            command.value = args[1];
+            break;
+        }
     }
     return read.Problem();
 }
@@ -288,8 +302,8 @@ std::string ParseLine(std::string_view line, ScriptCommand& command) {
         bool tooFew = args.size() < grammar->minArguments;
         size_t wanted = tooFew ? grammar->minArguments : grammar->maxArguments;
         const char* bound = grammar->minArguments == grammar->maxArguments ? ""
-                            : tooFew                                 ? "at least "
-                                                                     : "at most ";
+                            : tooFew                                       ? "at least "
+                                                                           : "at most ";
         return fmt::format("{}: expected {}{} {}, got {} (usage: {})", grammar->name, bound, wanted,
                            wanted == 1 ? "argument" : "arguments", args.size(), grammar->usage);
     }

@@ -32,6 +32,7 @@ enum class ScriptCommandKind {
     ExpectLog,     // expect-log TEXT
     ExpectScene,   // expect-scene NAME
     Quit,          // quit
+    Ad,            // ad NAME VALUE         (a setting of the simulated ad network)
 };
 
 // What expect-object asks of the object.
@@ -54,6 +55,7 @@ struct ScriptCommand {
     platform::Key key = platform::Key::Unknown;
     platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
     ExpectedObjectState state = ExpectedObjectState::Exists;
+    std::string value;   // ad: the setting's value
     std::string source;  // the line as written, trimmed, for log lines
 };
 
