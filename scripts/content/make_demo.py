@@ -11,6 +11,7 @@ the layout below changes. Only the Python standard library is needed.
 
 import json
 import pathlib
+import re
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -19,9 +20,20 @@ MANIFEST = json.loads((CONTENT / "Resources" / "art-manifest.json").read_text())
 
 REFERENCE = (1080, 1920)
 
-# Slot values of the wardrobe.
-HAIR, BACKGROUND, BROWS, DRESS, EYES, IN_HAND, SMILE, PANTS = 0, 1, 2, 3, 4, 5, 6, 7
-LEGGINGS, SHOES, SHORTS, SKIRTS, TSHIRTS, PETS, COSTUME = 8, 9, 10, 11, 12, 13, 14
+
+
+def read_slot_values():
+    """The wardrobe's slot values, read from the code's own table (src/wardrobe/Slot.h)."""
+    header = (ROOT / "src" / "wardrobe" / "Slot.h").read_text()
+    body = re.search(r"enum class Slot : int32_t \{(.*?)\};", header, re.S).group(1)
+    return {name: int(value) for name, value in re.findall(r"(\w+) = (\d+),", body)}
+
+
+SLOT = read_slot_values()
+HAIR, BACKGROUND, BROWS, DRESS = SLOT["Hair"], SLOT["BackgroundPicture"], SLOT["Brows"], SLOT["Dress"]
+EYES, IN_HAND, SMILE, PANTS = SLOT["Eyes"], SLOT["InHand"], SLOT["Smile"], SLOT["Pants"]
+LEGGINGS, SHOES, SHORTS, SKIRTS = SLOT["Leggings"], SLOT["Shoes"], SLOT["Shorts"], SLOT["Skirts"]
+TSHIRTS, PETS, COSTUME = SLOT["Tshirts"], SLOT["Pets"], SLOT["Costume2"]
 
 # Which slots an item of each tab occupies: a dress is worn instead of a top and a bottom.
 TAB_SLOTS = {

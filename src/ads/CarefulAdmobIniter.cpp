@@ -4,7 +4,7 @@
 
 #include "framework/ProcessWide.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 

@@ -3,7 +3,7 @@
 #include "ads/AdRequests.h"
 #include "ads/CarefulAdmobIniter.h"
 #include "framework/ProcessWide.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"

@@ -6,7 +6,7 @@
 #include "app/ScreenSupport.h"
 #include "app/WindowRunner.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
 #include "platform/services/AdNetwork.h"

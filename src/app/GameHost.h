@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "platform/content/ClassRegistry.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -17,7 +17,7 @@
 
 #include "app/GameHost.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/SettingsStore.h"

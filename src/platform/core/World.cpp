@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -716,8 +716,9 @@ void World::Step() {
     // End of frame.
     FlushDestroyed();
     DoPendingSceneLoad();
-    if (settings_ != nullptr && settings_->IsDirty()) {
-        settings_->Flush();
+    if (settings_ != nullptr) {
+        // Only hands the changed values to the store's writer; the disk is its business.
+        settings_->SaveInBackground();
     }
     // Last: overlays and captures see everything the frame did, and presenting may wait for
     // the display.

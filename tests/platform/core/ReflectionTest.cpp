@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/World.h"
 
