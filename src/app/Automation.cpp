@@ -13,6 +13,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/WebFetch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -169,6 +170,16 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                 return Fail(command, "platform: this run has no device identity to change");
             }
             identity->SetPlatform(command.platform);
+            return true;
+        }
+        case ScriptCommandKind::WebAnswer: {
+            auto* web = world.FindService<platform::WebFetch>();
+            if (web == nullptr || web->GetNetwork() != platform::WebFetch::Network::Offline) {
+                return Fail(command,
+                            "web-answer: this run has no offline web to answer from (only "
+                            "headless runs have one)");
+            }
+            web->SetOfflineAnswer(command.text, command.body);
             return true;
         }
         case ScriptCommandKind::Screenshot:

@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
 
 namespace app {
 namespace {
@@ -101,6 +102,14 @@ public:
         if (const auto* ads = world.FindService<platform::AdNetwork>()) {
             out["adNetwork"] = DumpAdNetwork(*ads);
         }
+        // The links the game asked to open, in order (a headless run opens none for real).
+        ordered_json links = ordered_json::array();
+        if (const auto* service = world.FindService<platform::Links>()) {
+            for (const std::string& link : service->Opened()) {
+                links.push_back(link);
+            }
+        }
+        out["linksOpened"] = std::move(links);
         return out;
     }
 

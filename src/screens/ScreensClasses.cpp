@@ -3,6 +3,8 @@
 #include "screens/AnimDollSelection.h"
 #include "screens/Loading.h"
 #include "screens/StartAllComponents.h"
+#include "screens/MoreGames.h"
+#include "screens/MoreGamesLoader.h"
 
 namespace game {
 
@@ -10,6 +12,8 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
     registry.Register<Loading>();
     registry.Register<StartAllComponents>();
+    registry.Register<MoreGames>();
+    registry.Register<moreGamesloader>();
 }
 
 }  // namespace game

@@ -200,10 +200,12 @@ public:
         return *static_cast<T*>(slot.get());
     }
     template <typename T>
-    const T* FindStorage() const {
+    T* FindStorage() const {
         auto it = storage_.find(std::type_index(typeid(T)));
-        return it == storage_.end() ? nullptr : static_cast<const T*>(it->second.get());
+        return it == storage_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // The world whose OnGUI pass is running; null outside one.
+    static World* GuiPassWorld() { return guiPassWorld_; }
 
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
@@ -278,6 +280,7 @@ private:
     std::string pendingScene_;
     std::string activeScene_;
     bool quitRequested_ = false;
+    static inline World* guiPassWorld_ = nullptr;
     double maximumDeltaTime_ = 1.0 / 3.0;
     bool inFrame_ = false;
 };
