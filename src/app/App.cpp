@@ -90,6 +90,11 @@ int RunApp(const AppOptions& options) {
     hostOptions.screenSize = options.screenSize;
     hostOptions.windowSize = options.windowSize;
     hostOptions.language = options.language;
+    hostOptions.adBehaviour = options.adBehaviour;
+    if (!options.adViewerChosen && !options.headless) {
+        // In a window a person sits in front of the ads: they close them.
+        hostOptions.adBehaviour.viewer = platform::AdViewer::Player;
+    }
     std::unique_ptr<GameHost> host = GameHost::Create(hostOptions);
     if (!host) {
         return 1;

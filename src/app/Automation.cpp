@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/GalleryPlugin.h"
 #include "platform/services/LocalClock.h"
@@ -226,6 +227,16 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                 capture->WaitForFiles();
             }
             return true;
+        case ScriptCommandKind::Ad: {
+            auto* network = world.FindService<platform::AdNetwork>();
+            if (network == nullptr) {
+                return Fail(command, "ad: this run has no ad network");
+            }
+            platform::AdNetworkBehaviour behaviour = network->Behaviour();
+            platform::ApplyAdSetting(behaviour, command.text, command.value);
+            network->SetBehaviour(std::move(behaviour));
+            return true;
+        }
     }
     return true;
 }

@@ -7,8 +7,8 @@
 
 #include "app/AutomationScript.h"
 #include "app/SceneDump.h"
-#include "platform/core/Object.h"
 #include "platform/core/ListenerList.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class Button;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/services/AdNetworkBehaviour.h"
+
 namespace app {
 namespace {
 
@@ -43,6 +45,7 @@ constexpr CommandSpec kCommands[] = {
     {"gallery-plugin", ScriptCommandKind::GalleryPlugin, "gallery-plugin normal|never|false N", 1, 2},
     {"permission-dialog", ScriptCommandKind::PermissionDialog, "permission-dialog allow|deny", 1, 1},
     {"wait-captures", ScriptCommandKind::WaitCaptures, "wait-captures",                   0, 0},
+    {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
 };
 // clang-format on
 
@@ -307,6 +310,17 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
                 read.Fail(fmt::format("\"{}\" is not allow or deny", args[0]));
             }
             break;
+        case ScriptCommandKind::Ad: {
+            // Checked now on a scratch copy, applied to the network when the line runs.
+            platform::AdNetworkBehaviour scratch;
+            if (std::string problem = platform::ApplyAdSetting(scratch, args[0], args[1]);
+                !problem.empty()) {
+                read.Fail(problem);
+            }
+            command.text = args[0];
+            command.value = args[1];
+            break;
+        }
     }
     return read.Problem();
 }

@@ -34,6 +34,7 @@ enum class ScriptCommandKind {
     ExpectLog,     // expect-log TEXT
     ExpectScene,   // expect-scene NAME
     Quit,          // quit
+    Ad,            // ad NAME VALUE         (a setting of the simulated ad network)
     // The phone's services.
     Clock,             // clock yyyy-MM-ddTHH:mm:ss
     GalleryPlugin,     // gallery-plugin normal|never|false N
@@ -72,6 +73,7 @@ struct ScriptCommand {
     platform::LocalDateTime dateTime;  // clock
     GalleryPluginAnswers galleryAnswers = GalleryPluginAnswers::Normal;
     bool allow = false;  // permission-dialog
+    std::string value;   // ad: the setting's value
     std::string source;  // the line as written, trimmed, for log lines
 };
 

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include "ads/BannerAds.h"
+#include "ads/InterstitialAds.h"
 #include "dressup/GameDressUp.h"
 #include "dressup/GameVersion.h"
 #include "effects/AudioUtils.h"
@@ -37,7 +39,7 @@ void GameDressUp::MakeScreenshotToGallery() {
 }
 
 platform::Task GameDressUp::SavePicture() {
-    // FIXME: hide the banner (BannerAds.Hide) once the banner ads are in.
+    BannerAds::Hide(GetWorld());
     SetActive(canvas, false);
     const std::string fileName = ScreenshotFileName(platform::LocalClock::NowOf(GetWorld()));
     ScreenshotManager::ScreenshotFinishedSaving.Subscribe(*this, &GameDressUp::OnScreenshotSaved);
@@ -51,7 +53,7 @@ platform::Task GameDressUp::ScreenshotSaveTimeout() {
     ScreenshotManager::ScreenshotFinishedSaving.Unsubscribe(*this, &GameDressUp::OnScreenshotSaved);
     SetActive(canvas, true);
     msg = kTermScreenFailed;
-    // FIXME: show the banner again (BannerAds.Show) once the banner ads are in.
+    BannerAds::Show(GetWorld());
     ShowScreenshotStatusPopup(platform::Localization::TranslationOf(GetWorld(), msg));
 }
 
@@ -59,7 +61,7 @@ void GameDressUp::OnScreenshotSaved(std::string path) {
     StopTask(kTimeoutTask);
     ScreenshotManager::ScreenshotFinishedSaving.Unsubscribe(*this, &GameDressUp::OnScreenshotSaved);
     SetActive(canvas, true);
-    // FIXME: show the banner again (BannerAds.Show) once the banner ads are in.
+    BannerAds::Show(GetWorld());
     msg = kTermScreenSuccessed;
     std::string text =
         fmt::format("{0}<i>{1}</i>", platform::Localization::TranslationOf(GetWorld(), msg),
@@ -77,8 +79,7 @@ void GameDressUp::ShowScreenshotStatusPopup(std::string message) {
 
 void GameDressUp::CloseScreenshotStatusPopup() {
     SetActive(popupScreenshot, false);
-    // FIXME: ask the interstitial rule (InterstitialAds.ShowSometimes) once the interstitial
-    // ads are in.
+    InterstitialAds::ShowSometimes(GetWorld());
 }
 
 }  // namespace game

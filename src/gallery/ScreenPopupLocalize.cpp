@@ -1,5 +1,7 @@
 #include "gallery/ScreenPopupLocalize.h"
 
+#include "ads/BannerAds.h"
+#include "ads/InterstitialAds.h"
 #include "gallery/StatusPopup.h"
 #include "platform/core/World.h"
 #include "platform/services/ApplicationInfo.h"
@@ -53,7 +55,7 @@ void ScreenPopupLocalize::ExportFailureCallback(const platform::ExportedPicture&
 
 void ScreenPopupLocalize::ExportFailurePermissionCallback() {
     msgLoc = kTermScreenFailed;
-    // FIXME: show the banner again (BannerAds.Show) once the banner ads are in.
+    BannerAds::Show(GetWorld());
     ShowScreenshotStatusPopup(platform::Localization::TranslationOf(GetWorld(), msgLoc));
 }
 
@@ -65,8 +67,7 @@ void ScreenPopupLocalize::CloseScreenshotStatusPopup() {
     if (platform::GameObject* popup = popupScreenshot.Get()) {
         popup->SetActive(false);
     }
-    // FIXME: ask the interstitial rule (InterstitialAds.ShowSometimes) once the interstitial
-    // ads are in.
+    InterstitialAds::ShowSometimes(GetWorld());
 }
 
 }  // namespace game

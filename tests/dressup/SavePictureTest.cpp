@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DressUpFixture.h"
+#include "ads/InterstitialAds.h"
 #include "effects/MyAudioSettings.h"
 #include "gallery/ScreenshotManager.h"
 #include "platform/audio/AudioSource.h"
@@ -214,19 +215,26 @@ TEST_F(SavePictureTest, AnAlbumNameThatWouldLeaveTheDataFolderIsRefusedAndNothin
     EXPECT_EQ(rig.Setting(game::ScreenshotManager::kScreenShotNumberKey), 0);
 }
 
-TEST_F(SavePictureTest, ClosingThePopupHidesItAfterSuccessAndAfterFailure) {
+TEST_F(SavePictureTest, ClosingThePopupHidesItAndAsksTheInterstitialRuleAfterSuccessAndFailure) {
+    // The rule stamps the time of every attempt it lets through; a stamp long ago lets the
+    // next one through.
+    float& lastAttempt = game::InterstitialAds::timestampLastInterstitialShown;
     PressSaveAndWriteThePicture();
     ASSERT_TRUE(StepUntilPopup(1.0));
+    lastAttempt = -1000.0f;
     Screen().CloseScreenshotStatusPopup();
     EXPECT_FALSE(Popup().IsActiveSelf());
+    EXPECT_EQ(lastAttempt, float(GameTime()));
 
     UsePlatform(DevicePlatform::Android);
     rig.Host().Gallery().AnswerFalseAlways();
     PressSaveAndWriteThePicture();
     ASSERT_TRUE(StepUntilPopup(5.0));
+    EXPECT_EQ(Screen().GetScreenshotMessageTerm(), "ScreenFailed");
+    lastAttempt = -1000.0f;
     Screen().CloseScreenshotStatusPopup();
     EXPECT_FALSE(Popup().IsActiveSelf());
-    // FIXME: both closes must also ask the interstitial rule once the interstitial ads are in.
+    EXPECT_EQ(lastAttempt, float(GameTime()));
 }
 
 }  // namespace

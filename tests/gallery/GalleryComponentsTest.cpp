@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GalleryRig.h"
+#include "ads/InterstitialAds.h"
 #include "effects/MyAudioSettings.h"
 #include "gallery/ScreenPopupLocalize.h"
 #include "gallery/ScreenshotButton.h"
@@ -286,9 +287,11 @@ TEST_F(GalleryComponentsTest, WithoutThePermissionTheManagerRunsItsPermissionFai
     rig.WriteCaptures();
     EXPECT_THAT(PngFilesIn(rig.Data()), IsEmpty());
 
+    float& lastAttempt = game::InterstitialAds::timestampLastInterstitialShown;
+    lastAttempt = -1000.0f;
     localize.CloseScreenshotStatusPopup();
     EXPECT_FALSE(Find("Popup")->IsActiveSelf());
-    // FIXME: closing must also ask the interstitial rule once the interstitial ads are in.
+    EXPECT_EQ(lastAttempt, float(rig.world.Time().gameTime));  // the interstitial rule was asked
 }
 
 }  // namespace

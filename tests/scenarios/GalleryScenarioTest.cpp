@@ -165,9 +165,16 @@ quit
         << ReadText(out.Path() / "run.log");
 }
 
-TEST(GalleryScenario, OnAndroidTheOutfitPictureGoesToTheAlbumAndTheGallery) {
+// The banner's strip at the top, as the ad network draws it on Android.
+bool ShowsTheBanner(const platform::DecodedImage& image) {
+    const uint8_t* p = &image.rgba[(size_t(160) * image.width + 540) * 4];
+    return p[0] == 41 && p[1] == 46 && p[2] == 56;
+}
+
+TEST(GalleryScenario, OnAndroidTheOutfitPictureGoesToTheAlbumAndTheGalleryWithoutTheBanner) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(
+screenshot $OUT/with-banner.png
 gallery-plugin false 1
 press BtnSave
 wait-captures
@@ -176,11 +183,23 @@ expect-object PopupScreenshot inactive
 wait-seconds 0.2
 expect-object PopupScreenshot active
 expect-log Gallery: added
+screenshot $OUT/after.png
+press BtnCloseScreenshot
+wait-frames 2
+screenshot $OUT/closed.png
 quit
 )script";
     ASSERT_EQ(RunDemo(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
     const fs::path saved = out.Path() / "data" / "DressUpStudio" / "20240305070809.png";
     EXPECT_TRUE(fs::is_regular_file(saved));
+    EXPECT_TRUE(ShowsTheBanner(ReadPng(out.Path() / "with-banner.png")));
+    EXPECT_FALSE(ShowsTheBanner(ReadPng(saved)));
+    EXPECT_TRUE(ShowsTheBanner(ReadPng(out.Path() / "after.png")));
+    // Closing the popup lets the interstitial rule show its first interstitial of the run.
+    const platform::DecodedImage closed = ReadPng(out.Path() / "closed.png");
+    const uint8_t* bottom = &closed.rgba[(size_t(1900) * closed.width + 540) * 4];
+    EXPECT_EQ((std::array<int, 3>{bottom[0], bottom[1], bottom[2]}),
+              (std::array<int, 3>{20, 51, 92}));
     nlohmann::json gallery = nlohmann::json::parse(ReadText(out.Path() / "data/gallery.json"));
     EXPECT_EQ(gallery["pictures"], nlohmann::json::array({saved.string()}));
 }
