@@ -164,6 +164,33 @@ TEST(DemoScenario, TheLoadingBarLeadsToTheDollSelectionAndADollStartsDressed) {
         << ReadText(out.Path() / "run.log");
 }
 
+// The settings a run starts with and those the game writes, checked from a script: an item
+// unlocked in an earlier session stays unlocked, a doll start and a tab press are remembered.
+TEST(DemoScenario, ScriptsSetAndCheckTheSettingsTheGameReadsAndWrites) {
+    TempFolder out;
+    const std::string script =
+        "set-setting Lock4index_group4 1\n"
+        "expect-setting FirstLaunch absent\n" +
+        std::string(kPickDoll) + R"script(
+expect-setting FirstLaunch 1
+press BtnItemGroup4
+wait-seconds 1
+expect-setting group_index 4
+expect-object Lock4 inactive
+set-setting Lock4index_group4 0
+press BtnItemGroup0
+wait-seconds 1
+press BtnItemGroup4
+wait-seconds 1
+expect-object Lock4 active
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    const std::string saved = ReadText(out.Path() / "data" / "settings.json");
+    EXPECT_NE(saved.find("\"Lock4index_group4\": 0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"FirstLaunch\": 1"), std::string::npos) << saved;
+}
+
 TEST(DemoScenario, DressingFromThreeTabsShowsOnTheDollAndOnTheButtons) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(
