@@ -11,6 +11,7 @@ the layout below changes. Only the Python standard library is needed.
 
 import json
 import pathlib
+import re
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -19,9 +20,20 @@ MANIFEST = json.loads((CONTENT / "Resources" / "art-manifest.json").read_text())
 
 REFERENCE = (1080, 1920)
 
-# Slot values of the wardrobe.
-HAIR, BACKGROUND, BROWS, DRESS, EYES, IN_HAND, SMILE, PANTS = 0, 1, 2, 3, 4, 5, 6, 7
-LEGGINGS, SHOES, SHORTS, SKIRTS, TSHIRTS, PETS, COSTUME = 8, 9, 10, 11, 12, 13, 14
+
+
+def read_slot_values():
+    """The wardrobe's slot values, read from the code's own table (src/wardrobe/Slot.h)."""
+    header = (ROOT / "src" / "wardrobe" / "Slot.h").read_text()
+    body = re.search(r"enum class Slot : int32_t \{(.*?)\};", header, re.S).group(1)
+    return {name: int(value) for name, value in re.findall(r"(\w+) = (\d+),", body)}
+
+
+SLOT = read_slot_values()
+HAIR, BACKGROUND, BROWS, DRESS = SLOT["Hair"], SLOT["BackgroundPicture"], SLOT["Brows"], SLOT["Dress"]
+EYES, IN_HAND, SMILE, PANTS = SLOT["Eyes"], SLOT["InHand"], SLOT["Smile"], SLOT["Pants"]
+LEGGINGS, SHOES, SHORTS, SKIRTS = SLOT["Leggings"], SLOT["Shoes"], SLOT["Shorts"], SLOT["Skirts"]
+TSHIRTS, PETS, COSTUME = SLOT["Tshirts"], SLOT["Pets"], SLOT["Costume2"]
 
 # Which slots an item of each tab occupies: a dress is worn instead of a top and a bottom.
 TAB_SLOTS = {
@@ -88,6 +100,16 @@ def template(key):
 
 # Every item template's EquippableItem has this id in its file.
 ITEM_COMPONENT_ID = 2
+
+# Sprites are drawn at this many pixels per world unit.
+PIXELS_PER_UNIT = 100
+# A tap on a worn item finds it through a box a little smaller than its picture, so that the
+# picture's transparent corners take fewer taps away from what lies below.
+TAP_BOX_SHARE = 0.9
+
+# The store and web links of the demo (our made-up publisher's pages).
+MORE_GAMES_LINK = "https://play.google.com/store/apps/developer?id=Tarnwick%20Games"
+MORE_GAMES_FILE = "https://tarnwick.example/more-games.txt"
 
 
 def item(key):
@@ -208,7 +230,11 @@ def write_item_templates():
                     "locking": index == len(tab["items"]) - 1 and name not in FACE_TABS,
                     "hair": name == "Hair"}},
                 {"id": ids(), "class": "SpriteRenderer", "fields": {
-                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}}]}
+                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}},
+                # Taps on the doll find the item through this (the tap-to-take-off question).
+                {"id": ids(), "class": "BoxCollider2D", "fields": {"size": [
+                    round(picture["width"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3),
+                    round(picture["height"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3)]}}]}
             if is_background:
                 obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
             template_key = item_template_key(key)
@@ -347,10 +373,16 @@ def write_dress_up_scene(groups, dolls):
                                      [call(blur_id, "Bluring")])
 
     unequip_image_id, unequip_image = image(ids, None, raycast=False)
+    # The take-off question: the item's icon between the yes and no answers.
+    answer_yes, _ = button(ids, "BtnUnequipYes", centered((-200, -40), (130, 130)),
+                           "Sprites/UI/btn_yes", [call(game_id, "OnUnequipItemA", True)])
+    answer_no, _ = button(ids, "BtnUnequipNo", centered((200, -40), (130, 130)),
+                          "Sprites/UI/btn_no", [call(game_id, "OnUnequipItemA", False)])
     popup_unequip = ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
         text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
-        ui_object(ids, "ImgItem", centered((0, -20), (160, 160)), [unequip_image])],
+        ui_object(ids, "ImgItem", centered((0, -40), (160, 160)), [unequip_image]),
+        answer_yes, answer_no],
         active=False)
     popup_screenshot = ui_object(ids, "PopupScreenshot", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
@@ -367,12 +399,33 @@ def write_dress_up_scene(groups, dolls):
                                 [{"target": ref(game_id), "method": "StartGameWithDoll",
                                   "argument": template(doll_key)}])
         cards.append(card_button)
+    # The more-games button of the selection: its link comes from a small file on the web,
+    # and is the designer's link until that has arrived.
+    more_games_banner, _ = button(ids, "BtnMoreGamesBanner", centered((0, -600), (150, 150)),
+                                  "Sprites/UI/btn_more_games", [])
+    more_games_id = ids()
+    more_games_banner["components"].extend([
+        {"id": more_games_id, "class": "MoreGames", "fields": {"url": MORE_GAMES_LINK}},
+        {"id": ids(), "class": "moreGamesloader", "fields": {"url": MORE_GAMES_FILE}}])
+    more_games_banner["components"][2]["fields"]["onClick"] = [call(more_games_id, "open")]
     selection = ui_object(ids, "PanelDollSelection", full_screen(), [
         image(ids, "Sprites/UI/white_pixel", color=(1, 0.94, 0.97, 0.92))[1]],
-        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards])
+        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards,
+         more_games_banner])
 
+    # The menu at the top left: start again, rate the game, more games, the privacy policy.
+    def menu_button(index, name, sprite, method):
+        corner = (0, 1)
+        obj, _ = button(ids, name, (corner, corner, CENTER, (90 + 150 * index, -110), (130, 130)),
+                        sprite, [call(game_id, method)])
+        return obj
+
+    menu = [menu_button(0, "BtnReset", "Sprites/UI/btn_reset", "OnBtnResetPressed"),
+            menu_button(1, "BtnRate", "Sprites/UI/btn_rate", "OnBtnGiveRatingPressed"),
+            menu_button(2, "BtnMoreGames", "Sprites/UI/btn_more_games", "OnBtnMoreGamesPressed"),
+            menu_button(3, "BtnPrivacy", "Sprites/UI/btn_privacy", "PrivacyPol")]
     top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220)), [],
-                        [portrait, blur_button])
+                        [portrait, blur_button, *menu])
     canvas_root = {"id": ids(), "name": "Canvas", "components": [
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": blur_id, "class": "BtnBlur"},

@@ -11,7 +11,7 @@
 #include "app/ContentCheck.h"
 #include "app/GameHost.h"
 #include "app/ScreenSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameComposer.h"
 #include "platform/settings/SettingsStore.h"

@@ -6,12 +6,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -180,6 +181,16 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                 return Fail(command, "platform: this run has no device identity to change");
             }
             identity->SetPlatform(command.platform);
+            return true;
+        }
+        case ScriptCommandKind::WebAnswer: {
+            auto* web = world.FindService<platform::WebFetch>();
+            if (web == nullptr || web->GetNetwork() != platform::WebFetch::Network::Offline) {
+                return Fail(command,
+                            "web-answer: this run has no offline web to answer from (only "
+                            "headless runs have one)");
+            }
+            web->SetOfflineAnswer(command.text, command.body);
             return true;
         }
         case ScriptCommandKind::Screenshot:

@@ -8,7 +8,7 @@
 #include "app/AutomationScript.h"
 #include "app/SceneDump.h"
 #include "platform/core/Object.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/core/ListenerList.h"
 
 namespace platform {
 class Button;

@@ -32,6 +32,7 @@ constexpr CommandSpec kCommands[] = {
     {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2},
     {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4},
     {"platform",      ScriptCommandKind::Platform,     "platform desktop|android|ios",    1, 1},
+    {"web-answer",    ScriptCommandKind::WebAnswer,    "web-answer URL TEXT",             2, 2},
     {"screenshot",    ScriptCommandKind::Screenshot,   "screenshot FILE",                 1, 1},
     {"dump",          ScriptCommandKind::Dump,         "dump FILE",                       1, 1},
     {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2},
@@ -250,6 +251,13 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
                 command.platform = *platform;
             } else {
                 read.Fail(fmt::format("there is no platform named \"{}\"", args[0]));
+            }
+            break;
+        case ScriptCommandKind::WebAnswer:
+            command.text = args[0];
+            command.body = args[1];
+            if (command.text.empty()) {
+                read.Fail("the address is empty");
             }
             break;
         case ScriptCommandKind::ExpectObject:

@@ -26,6 +26,7 @@ enum class ScriptCommandKind {
     Screen,         // screen W H
     SafeArea,       // safe-area X Y W H
     Platform,       // platform desktop|android|ios
+    WebAnswer,      // web-answer URL TEXT
     Screenshot,     // screenshot FILE
     Dump,           // dump FILE
     ExpectObject,   // expect-object NAME [active|inactive|absent]
@@ -48,7 +49,8 @@ enum class ExpectedObjectState {
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     int line = 0;      // 1-based line in the script file
-    std::string text;  // object or scene name, file, log text
+    std::string text;  // object or scene name, file, log text, web address
+    std::string body;  // web-answer's text
     int frames = 0;    // wait-frames, and the frames a drag takes
     double seconds = 0.0;
     glm::vec2 from{0.0f};  // tap position, drag start, screen size (W, H), safe-area corner

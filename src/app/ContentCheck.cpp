@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace app {

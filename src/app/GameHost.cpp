@@ -8,7 +8,7 @@
 #include "app/ScreenSupport.h"
 #include "app/WindowRunner.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
 
@@ -83,6 +83,13 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     // The platform services, one attachment each: a service is added here and nowhere else.
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.resources_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, h.identity_));
+    const bool inWindow = options.presentation == HostOptions::Presentation::Window;
+    h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
+                                                          : platform::Links::Handler::LogOnly);
+    h.webFetch_ = std::make_unique<platform::WebFetch>(
+        inWindow ? platform::WebFetch::Network::Online : platform::WebFetch::Network::Offline);
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.links_));
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.webFetch_));
 
     // Where frames are drawn and shown, input read and sound played.
     switch (options.presentation) {

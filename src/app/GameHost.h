@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "platform/content/ClassRegistry.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
+#include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
@@ -76,6 +78,10 @@ public:
     platform::ResourceStore& Resources() { return *resources_; }
     platform::ContentLoader& Content() { return *content_; }
     platform::DeviceIdentity& Identity() { return identity_; }
+    // Links open in the desktop's browser from a window; other runs only log and record them.
+    platform::Links& LinkService() { return *links_; }
+    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    platform::WebFetch& Web() { return *webFetch_; }
     // The frame's composer when the run draws (window or headless); null otherwise.
     platform::FrameComposer* Composer() { return composer_; }
     // The clock of a Manual run; null otherwise.
@@ -91,6 +97,9 @@ private:
     platform::ScriptedInputSource script_;
     platform::Input input_{&script_};
     platform::ClassRegistry classes_;
+    // Both outlive the world: its frame tasks may still hold a web request when it goes.
+    std::unique_ptr<platform::Links> links_;
+    std::unique_ptr<platform::WebFetch> webFetch_;
     platform::ManualTimeSource* manualClock_ = nullptr;  // owned by the world
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::ResourceStore> resources_;

@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
 
 namespace app {
 namespace {
@@ -102,6 +103,14 @@ public:
             roots.push_back(DumpObject(*root));
         }
         out["objects"] = std::move(roots);
+        // The links the game asked to open, in order (a headless run opens none for real).
+        ordered_json links = ordered_json::array();
+        if (const auto* service = world.FindService<platform::Links>()) {
+            for (const std::string& link : service->Opened()) {
+                links.push_back(link);
+            }
+        }
+        out["linksOpened"] = std::move(links);
         return out;
     }
 

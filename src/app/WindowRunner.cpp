@@ -4,7 +4,7 @@
 
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/backends/sdl/SdlMixerAudioBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"

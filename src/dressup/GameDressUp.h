@@ -8,11 +8,13 @@
 
 #include "dressup/Game.h"
 #include "framework/TouchScreen.h"
+#include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Task.h"
+#include "platform/physics2d/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "wardrobe/Doll.h"
@@ -31,8 +33,9 @@ class Locking;
 // the camera) and dresses the doll in the default items.
 //
 // One class, its concerns in separate files: set-up and doll start (GameDressUpSetup.cpp), the
-// tab strip (GameDressUpTabStrip.cpp), the items panel (GameDressUpItemsPanel.cpp) and the
-// camera framing (GameDressUpCamera.cpp).
+// tab strip (GameDressUpTabStrip.cpp), the items panel (GameDressUpItemsPanel.cpp), the
+// camera framing (GameDressUpCamera.cpp), and the tap on the doll with the reset and menu
+// buttons (GameDressUpTap.cpp).
 //
 // Scene contract: the active objects "PanelItemGroups", "BtnItemGroup0", "BtnItemGroup1",
 // "PanelItems", "BtnItem0", "BtnItem1", "ScrollRectItemGroups" and "ScrollRectItems" (the last
@@ -180,6 +183,17 @@ public:
     void LerpCameraToPosAndSize(glm::vec3 reqPos, float reqSize);
     void SetCameraPosAndSize(glm::vec3 reqPos, float reqSize);
 
+    // ---- tap to unequip, reset and menu buttons (GameDressUpTap.cpp) ---------------------------
+    // The privacy policy, opened by PrivacyPol.
+    static constexpr const char* kPrivacyPolicyUrl = "https://tarnwick.example/privacy-policy.txt";
+    // The take-off question's answer buttons: true takes the pending item off, false leaves it.
+    void OnUnequipItemA(bool wantsToUnequip);
+    // Throws the dressed doll away and starts again (the selection, or the preset doll).
+    void OnBtnResetPressed();
+    void OnBtnGiveRatingPressed();
+    void OnBtnMoreGamesPressed();
+    void PrivacyPol();
+
     // ---- state, for tools and tests ------------------------------------------------------------
     int GetSelectedItemGroupIndex() const { return selectedItemGroupIndex; }
     const std::vector<platform::Ref<platform::GameObject>>& GetBtnItemGroups() const {
@@ -217,6 +231,14 @@ private:
 
     // Camera framing.
     platform::Task CameraGlide(glm::vec3 reqPos, float reqSize);
+
+    // Tap on the doll (GameDressUpTap.cpp). The frontmost sprite renderer under a screen
+    // position, through the colliders on the renderers' own objects; null when there is none.
+    platform::SpriteRenderer* GetFrontmostSpriteAtTapPos(glm::vec3 tapPos) const;
+    // The renderer with the strictly greatest sorting order among the colliders' own objects
+    // (the first listed among equals); colliders without a renderer are passed over.
+    static platform::SpriteRenderer* GetFrontmostSpriteFromColliders(
+        const std::vector<platform::Collider2D*>& colliders);
 };
 
 }  // namespace game

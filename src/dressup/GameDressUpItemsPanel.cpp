@@ -5,11 +5,11 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+#include "effects/BtnBlur.h"
 #include "framework/ProcessWide.h"
 #include "locks/Locking.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
-#include "screens/BtnBlur.h"
 
 namespace game {
 

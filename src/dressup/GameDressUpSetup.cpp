@@ -4,7 +4,7 @@
 
 #include "framework/ProcessWide.h"
 #include "locks/Locking.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -70,6 +70,11 @@ void GameDressUp::Reflect(platform::ClassBuilder<GameDressUp>& c) {
     c.Method<&GameDressUp::ScrollDownItemsList>("ScrollDownItemsList");
     c.Method<&GameDressUp::ScrollLeftItemsList>("ScrollLeftItemsList");
     c.Method<&GameDressUp::ScrollRightItemsList>("ScrollRightItemsList");
+    c.Method<&GameDressUp::OnUnequipItemA>("OnUnequipItemA");
+    c.Method<&GameDressUp::OnBtnResetPressed>("OnBtnResetPressed");
+    c.Method<&GameDressUp::OnBtnGiveRatingPressed>("OnBtnGiveRatingPressed");
+    c.Method<&GameDressUp::OnBtnMoreGamesPressed>("OnBtnMoreGamesPressed");
+    c.Method<&GameDressUp::PrivacyPol>("PrivacyPol");
 }
 
 void GameDressUp::OnAwake() {
@@ -157,11 +162,6 @@ void GameDressUp::OnDisable() {
     if (TouchScreen* touch = touchScreen.Get()) {
         touch->OnTouchDownEvent.Unsubscribe(*this, &GameDressUp::HandleOnTouchDownEvent);
     }
-}
-
-void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
-    // Tapping an item on the doll to take it off comes with the take-off question.
-    (void)tapPos;
 }
 
 void GameDressUp::ResetDressUp() {

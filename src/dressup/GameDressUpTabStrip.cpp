@@ -5,12 +5,12 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+#include "effects/CamSize.h"
 #include "framework/ProcessWide.h"
 #include "locks/Locking.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
-#include "screens/CamSize.h"
 
 namespace game {
 

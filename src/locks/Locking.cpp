@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "framework/ProcessWide.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace game {
 

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "platform/core/Log.h"
+#include "CallbackFramePlatform.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/DeviceIdentity.h"
-#include "platform/input/InputFramePlatform.h"
-#include "CallbackFramePlatform.h"
 
 namespace app {
 namespace {
@@ -25,7 +25,7 @@ using ::testing::IsEmpty;
 
 class AutomationRunnerTest : public ::testing::Test {
 protected:
-    AutomationRunnerTest() {    }
+    AutomationRunnerTest() {}
 
     AutomationRunner::Status RunToEnd(AutomationRunner& runner, int maxFrames = 1000) {
         AutomationRunner::Status status;
@@ -78,16 +78,15 @@ TEST_F(AutomationRunnerTest, ScreenshotSavesTheNextDrawnFrameThroughTheCaptureSe
     world.SetService(&capture);
     platform::FrameBuffer frame(4, 2);
     bool drawing = true;
-    testsupport::CallbackFramePlatform platform(world,
-                                                {.beginFrame = [this] { input.Poll(); },
-                                                 .drawFrame =
-                                                     [&] {
-                                                         if (drawing) {
-                                                             frame.Fill({uint8_t(world.Time().frameCount),
-                                                                         0, 0, 255});
-                                                             capture.TakeFrame(frame);
-                                                         }
-                                                     }});
+    testsupport::CallbackFramePlatform platform(
+        world, {.beginFrame = [this] { input.Poll(); },
+                .drawFrame =
+                    [&] {
+                        if (drawing) {
+                            frame.Fill({uint8_t(world.Time().frameCount), 0, 0, 255});
+                            capture.TakeFrame(frame);
+                        }
+                    }});
 
     std::string shot = (folder / "shots/a.png").string();
     AutomationRunner runner(ParseAutomationScript("wait-frames 1\nscreenshot " + shot + "\n", "s"),

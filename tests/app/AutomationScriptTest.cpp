@@ -58,6 +58,11 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     c = ParseOne("platform iOS");
     EXPECT_EQ(c.platform, platform::DevicePlatform::IOS);
 
+    c = ParseOne("web-answer https://example.com/more.txt \"https://example.com/a b\"");
+    EXPECT_EQ(c.kind, ScriptCommandKind::WebAnswer);
+    EXPECT_EQ(c.text, "https://example.com/more.txt");
+    EXPECT_EQ(c.body, "https://example.com/a b");
+
     c = ParseOne("expect-object Badge inactive");
     EXPECT_EQ(c.text, "Badge");
     EXPECT_EQ(c.state, ExpectedObjectState::Inactive);
@@ -118,6 +123,7 @@ TEST(AutomationScriptTest, ABadLineIsReportedWithFileLineAndUsage) {
         {"screen 0 1920", "screen: \"0\" is not a width in whole pixels above 0"},
         {"safe-area 0 -5 100 100", "safe-area: \"-5\" is not a number of 0 or more"},
         {"platform windows", "platform: there is no platform named \"windows\""},
+        {"web-answer https://example.com/more.txt", "web-answer: expected 2 arguments, got 1"},
         {"expect-object A visible", "expect-object: \"visible\" is not active, inactive or absent"},
         {"expect-object A b c", "expect-object: expected at most 2 arguments, got 3"},
         {"expect-log", "expect-log: expected 1 argument, got 0"},

@@ -285,6 +285,99 @@ quit
               3.0);
 }
 
+// Screen pixels of a world point while the camera shows the scene's own framing (the dresses'
+// tab): 1080 x 1920 pixels over an orthographic size of 10.5 centred at y = -1.9.
+constexpr double kPixelsPerUnit = 1920.0 / (2 * 10.5);
+int ScreenY(double worldY) {
+    return int(std::lround(960 + (worldY + 1.9) * kPixelsPerUnit));
+}
+
+TEST(DemoScenario, TappingAWornItemAsksBeforeTakingItOffAndTheMenuOpensItsLinks) {
+    TempFolder out;
+    // The more-games text the offline web serves to the selection's more-games button.
+    const std::string fetched =
+        "https://play.google.com/store/apps/developer?id=Tarnwick%20Games&hl=en";
+    const std::string script = "web-answer https://tarnwick.example/more-games.txt \"" + fetched +
+                               "\"\n" + std::string(kPickDoll) + R"script(
+press BtnItemGroup4
+wait-seconds 1
+press BtnItem1
+wait-frames 2
+expect-object "dress_02(Clone)" active
+# The middle of the dress.
+tap 540 )script" + std::to_string(ScreenY(-2.105)) +
+                               R"script(
+wait-frames 2
+expect-object PopupUnequipQ active
+dump $OUT/question.json
+press BtnUnequipYes
+wait-frames 2
+expect-object PopupUnequipQ inactive
+expect-object "dress_02(Clone)" absent
+# The hair: asked about, and left on.
+tap 540 )script" + std::to_string(ScreenY(3.26)) +
+                               R"script(
+wait-frames 2
+expect-object PopupUnequipQ active
+press BtnUnequipNo
+wait-frames 2
+expect-object PopupUnequipQ inactive
+expect-object "hair_01(Clone)" active
+# Beside the doll there is only the background, which may never be left empty: no question.
+tap 100 1200
+wait-frames 2
+expect-object PopupUnequipQ inactive
+press BtnRate
+expect-log Opening link https://play.google.com/store/apps/details?id=com.tarnwick.dressupstudio
+platform android
+press BtnRate
+expect-log Opening link market://details?id=com.tarnwick.dressupstudio
+press BtnMoreGames
+expect-log Opening link market://search?q=pub:Tarnwick%20Games
+platform desktop
+press BtnPrivacy
+expect-log Opening link https://tarnwick.example/privacy-policy.txt
+press BtnReset
+wait-frames 2
+expect-object "Doll1(Clone)" absent
+expect-object PanelDollSelection active
+press BtnMoreGamesBanner
+dump $OUT/links.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+
+    nlohmann::json question = nlohmann::json::parse(ReadText(out.Path() / "question.json"));
+    EXPECT_EQ(SpriteOf(question, "Canvas/PopupUnequipQ/ImgItem"),
+              "Sprites/Items/Dresses/dress_02_icon");
+    nlohmann::json links = nlohmann::json::parse(ReadText(out.Path() / "links.json"));
+    EXPECT_EQ(links["linksOpened"],
+              nlohmann::json::array({
+                  "https://play.google.com/store/apps/details?id=com.tarnwick.dressupstudio",
+                  "market://details?id=com.tarnwick.dressupstudio",
+                  "market://search?q=pub:Tarnwick%20Games",
+                  "https://tarnwick.example/privacy-policy.txt",
+                  fetched,
+              }));
+    EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
+        << ReadText(out.Path() / "run.log");
+}
+
+TEST(DemoScenario, WithoutAnAnswerFromTheWebTheMoreGamesButtonRefusesItsEmptyLink) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+press BtnReset
+wait-frames 2
+press BtnMoreGamesBanner
+expect-log Refusing to open the link ""
+dump $OUT/links.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    nlohmann::json links = nlohmann::json::parse(ReadText(out.Path() / "links.json"));
+    EXPECT_EQ(links["linksOpened"], nlohmann::json::array());
+}
+
 TEST(DemoContent, PassesTheCheckerCleanAndABrokenCopyFailsWithTheExactLine) {
     std::ostringstream clean;
     EXPECT_EQ(app::CheckContent(DEMO_CONTENT, clean), 0) << clean.str();

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "WardrobeTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "wardrobe/Doll.h"
 

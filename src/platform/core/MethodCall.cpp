@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -74,6 +74,8 @@ bool ValueTraits<MethodCall>::Read(MethodCall& call, const nlohmann::json& json,
                 return false;
             }
             call.argument = real;
+        } else if (a.is_boolean()) {
+            call.argument = a.get<bool>();
         } else if (a.is_string()) {
             call.argument = a.get<std::string>();
         } else if (a.is_object()) {

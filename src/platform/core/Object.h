@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Check.h"
+#include "platform/base/Check.h"
 
 namespace platform {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -692,10 +693,18 @@ void World::Step() {
     if (framePlatform_ != nullptr) {
         framePlatform_->DrawFrame();
     }
-    for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
-        Component* c = guiList_[i];
-        if (c->started_ && ShouldRun(c)) {
-            c->OnGUI();
+    {
+        // The immediate-mode GUI's calls have no world argument; they record into this one's.
+        struct GuiPass {
+            World* previous;
+            explicit GuiPass(World* world) : previous(std::exchange(guiPassWorld_, world)) {}
+            ~GuiPass() { guiPassWorld_ = previous; }
+        } pass(this);
+        for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
+            Component* c = guiList_[i];
+            if (c->started_ && ShouldRun(c)) {
+                c->OnGUI();
+            }
         }
     }
 

@@ -175,6 +175,24 @@ public:
         return service;
     }
 
+    // Per-world state of a library (the interface's lists of event systems, for one): made on
+    // first use, owned by the world and freed with it, after its objects are gone.
+    template <typename T>
+    T& Storage() {
+        std::shared_ptr<void>& slot = storage_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+    template <typename T>
+    T* FindStorage() const {
+        auto it = storage_.find(std::type_index(typeid(T)));
+        return it == storage_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // The world whose OnGUI pass is running; null outside one.
+    static World* GuiPassWorld() { return guiPassWorld_; }
+
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
 
@@ -208,6 +226,8 @@ private:
     void VisitScene(F&& visit) const;
 
     ObjectRegistry registry_;
+    // Declared early so that it is freed late: the objects' teardown may still use it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;
     std::unique_ptr<TimeSource> timeSource_;
     FrameTime time_;
     TaskScheduler tasks_{time_};
@@ -243,6 +263,7 @@ private:
     std::string pendingScene_;
     std::string activeScene_;
     bool quitRequested_ = false;
+    static inline World* guiPassWorld_ = nullptr;
     double maximumDeltaTime_ = 1.0 / 3.0;
     bool inFrame_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Check.h"
+#include "platform/base/Check.h"
 
 namespace platform {
 

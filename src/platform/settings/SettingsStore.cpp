@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/settings/SettingsFolderIo.h"
 #include "platform/settings/SettingsWriter.h"
 

@@ -7,14 +7,14 @@
 #include <iterator>
 #include <optional>
 
+#include "CallbackFramePlatform.h"
 #include "RenderTestSupport.h"
+#include "platform/base/Log.h"
 #include "platform/content/PngDecoder.h"
-#include "platform/core/Log.h"
+#include "platform/render/FrameComposer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/render/FrameComposer.h"
 #include "platform/ui/GUI.h"
-#include "CallbackFramePlatform.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -210,7 +210,7 @@ TEST_F(Capture, OverlaysDrawOverTheGameAndItsLabelsAndShowInCapturesUntilTheyLea
     FrameBuffer decoded;
     decoded.AdoptBytes(image.width, image.height, image.rgba);
     EXPECT_EQ(decoded.AtScreen(10, 15), kBlack);
-    EXPECT_EQ(decoded.AtScreen(19, 15), kRed);  // the sprite's left half, beside the overlay
+    EXPECT_EQ(decoded.AtScreen(19, 15), kRed);   // the sprite's left half, beside the overlay
     EXPECT_EQ(decoded.AtScreen(20, 15), kBlue);  // its right half is under the overlay
     EXPECT_EQ(decoded.AtRow(2, 2), kWhite);
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsStoreTestSeam.h"
 

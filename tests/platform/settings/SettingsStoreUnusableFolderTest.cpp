@@ -12,7 +12,7 @@
 #include <string>
 
 #include "SettingsTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsStore.h"
 

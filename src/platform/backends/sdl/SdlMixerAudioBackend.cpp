@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-namespace app {
+namespace game {
 
 // Writes a log line every `intervalSeconds` of game time: the sample scene's proof of life,
 // handy to see that a headless run really steps frames and frame tasks.
@@ -34,4 +34,4 @@ private:
     }
 };
 
-}  // namespace app
+}  // namespace game

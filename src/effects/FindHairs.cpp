@@ -1,4 +1,4 @@
-#include "screens/FindHairs.h"
+#include "effects/FindHairs.h"
 
 #include "platform/core/World.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 
 namespace game {

@@ -1,11 +1,11 @@
-#include "screens/BtnBlur.h"
+#include "effects/BtnBlur.h"
 
-#include "dressup/GameDressUp.h"
 #include "framework/ProcessWide.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "wardrobe/Doll.h"
 
 namespace game {
 
@@ -56,8 +56,9 @@ platform::GameObject* BtnBlur::FindByName(const platform::GameObject& parent,
 }
 
 void BtnBlur::SetDollBlurLayerActive(bool active) {
-    const GameDressUp* screen = InstanceIn(GameDressUp::instance, GetWorld());
-    const Doll* doll = screen != nullptr ? screen->doll.Get() : nullptr;
+    // The doll the dress-up screen is dressing: the one doll in the scene (doll templates are
+    // kept outside it).
+    const Doll* doll = GetWorld().FindObjectOfType<Doll>();
     if (doll == nullptr) {
         return;
     }

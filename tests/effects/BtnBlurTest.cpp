@@ -1,4 +1,4 @@
-#include "screens/BtnBlur.h"
+#include "effects/BtnBlur.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

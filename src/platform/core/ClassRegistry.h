@@ -10,8 +10,8 @@
 namespace platform {
 
 // The classes content files may name, by the name their reflection declares: component classes
-// in "class" entries and asset classes in asset references. The app registers the platform's
-// and the game's classes once at start-up.
+// in "class" entries and asset classes in asset references. Each folder registers its own
+// classes in one `<Folder>Classes` file; the app calls those in order (app/Classes.cpp).
 class ClassRegistry {
 public:
     template <typename T>
@@ -30,8 +30,7 @@ private:
     std::map<std::string, const ClassInfo*, std::less<>> byName_;
 };
 
-// The classes of the platform core and renderer that content can name: GameObject, Component,
-// Asset, Texture and Sprite.
-void RegisterPlatformClasses(ClassRegistry& registry);
+// The core's classes that content can name: GameObject and Component.
+void RegisterCoreClasses(ClassRegistry& registry);
 
 }  // namespace platform

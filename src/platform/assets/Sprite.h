@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/Texture.h"
 #include "platform/core/Asset.h"
-#include "platform/render/Texture.h"
 
 namespace platform {
 

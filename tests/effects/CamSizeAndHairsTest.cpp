@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "effects/CamSize.h"
+#include "effects/FindHairs.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
-#include "screens/CamSize.h"
-#include "screens/FindHairs.h"
 
 namespace {
 

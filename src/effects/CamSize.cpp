@@ -1,4 +1,4 @@
-#include "screens/CamSize.h"
+#include "effects/CamSize.h"
 
 #include "framework/ProcessWide.h"
 #include "platform/anim/Animator.h"

@@ -1,9 +1,7 @@
-#include "platform/content/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -31,11 +29,9 @@ std::vector<const ClassInfo*> ClassRegistry::All() const {
     return out;
 }
 
-void RegisterPlatformClasses(ClassRegistry& registry) {
+void RegisterCoreClasses(ClassRegistry& registry) {
     registry.Register<GameObject>();
     registry.Register<Component>();
-    registry.Register<Texture>();
-    registry.Register<Sprite>();
 }
 
 }  // namespace platform

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
-namespace app {
+namespace game {
 
 // Counts the presses of the buttons bound to its Click method and writes a log line for each:
 // the sample scene's proof that interface input arrives, as Heartbeat is for frames.
@@ -28,4 +28,4 @@ public:
     }
 };
 
-}  // namespace app
+}  // namespace game
