@@ -270,6 +270,55 @@ def write_doll_templates():
     return keys
 
 
+# ---- advertising -------------------------------------------------------------------------------
+
+# The banner is a strip at the top of the safe area: 360 x 56 units at the phones' scale of 3 on
+# the reference screen. The dress-up screen's top bar starts below it.
+BANNER_SPACE = 170
+
+
+def ads_manager(ids):
+    # The start-up gate, the banner and the interstitial: they survive scene loads, so they
+    # live in the first scene and stay for the whole run.
+    return {"id": ids(), "name": "AdsManager", "components": [
+        {"id": ids(), "class": "CarefulAdmobIniter"},
+        {"id": ids(), "class": "BannerAds"},
+        {"id": ids(), "class": "InterstitialAds"}]}
+
+
+def dress_up_ads_objects(ids):
+    # The rewarded ads (what unlocks locked items) and the start-up interstitial of returning
+    # players.
+    return [{"id": ids(), "name": "RewardedAds", "components": [
+                {"id": ids(), "class": "CarefulRewardAdmobAds"}]},
+            {"id": ids(), "name": "StartAllComponents", "components": [
+                {"id": ids(), "class": "StartAllComponents"}]}]
+
+
+def ad_status_panel(ids):
+    # The hidden ad status panel and the hidden place that opens it (at the left edge, below the
+    # top bar): ten presses over all runs arm it, then each press shows or hides the panel.
+    line_id = ids()
+    line = ui_object(ids, "StatusLine", ((0, 0), (1, 1), CENTER, (0, 0), (-40, -20)), [
+        {"id": line_id, "class": "Text", "fields": {
+            "text": "", "fontSize": 30, "alignment": 3, "color": [1, 1, 1, 1],
+            "raycastTarget": False, "richText": True}}])
+    panel_id = ids()
+    panel = ui_object(ids, "AdmobTestPanel", ((0, 1), (1, 1), (0.5, 1),
+                                               (0, -BANNER_SPACE - 380), (-40, 110)), [
+        image(ids, "Sprites/UI/white_pixel", color=(0.1, 0.1, 0.15, 0.8), raycast=False)[1],
+        {"id": panel_id, "class": "AdmobTestPanel", "fields": {"textLine": ref(line_id)}}],
+        [line], active=False)
+    hidden_image_id, hidden_image = image(ids, "Sprites/UI/white_pixel", color=(1, 1, 1, 0))
+    hidden_place = ui_object(ids, "HiddenPlace", ((0, 1), (0, 1), CENTER,
+                                                   (60, -BANNER_SPACE - 300), (100, 100)), [
+        hidden_image,
+        {"id": ids(), "class": "Button", "fields": {
+            "targetGraphic": ref(hidden_image_id),
+            "onClick": [call(panel_id, "OnClick_HiddenClicker")]}}])
+    return [hidden_place, panel]
+
+
 # ---- scenes -----------------------------------------------------------------------------------
 
 def write_loading_scene():
@@ -290,7 +339,7 @@ def write_loading_scene():
             text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
                  "Loading...", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
-          [camera_object(ids, "Camera", 0, 9.6), root])
+          [camera_object(ids, "Camera", 0, 9.6), root, ads_manager(ids)])
 
 
 def write_dress_up_scene(groups, dolls):
@@ -424,7 +473,8 @@ def write_dress_up_scene(groups, dolls):
             menu_button(1, "BtnRate", "Sprites/UI/btn_rate", "OnBtnGiveRatingPressed"),
             menu_button(2, "BtnMoreGames", "Sprites/UI/btn_more_games", "OnBtnMoreGamesPressed"),
             menu_button(3, "BtnPrivacy", "Sprites/UI/btn_privacy", "PrivacyPol")]
-    top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220)), [],
+    top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, -BANNER_SPACE), (0, 220)),
+                        [],
                         [portrait, blur_button, *menu])
     canvas_root = {"id": ids(), "name": "Canvas", "components": [
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
@@ -437,7 +487,8 @@ def write_dress_up_scene(groups, dolls):
             arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
             arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
-            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection]}
+            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection,
+            *ad_status_panel(ids)]}
 
     # The tabs: one object per item group, with a camera marker where the tab frames a part
     # of the doll. Markers are disabled cameras: only their place and size count.
@@ -493,7 +544,7 @@ def write_dress_up_scene(groups, dolls):
 
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
-    objects = [canvas_root, event_system(ids), *objects, camera]
+    objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)
 
 

@@ -89,6 +89,11 @@ int RunApp(const AppOptions& options) {
         options.headless ? HostOptions::Presentation::Headless : HostOptions::Presentation::Window;
     hostOptions.screenSize = options.screenSize;
     hostOptions.windowSize = options.windowSize;
+    hostOptions.adBehaviour = options.adBehaviour;
+    if (!options.adViewerChosen && !options.headless) {
+        // In a window a person sits in front of the ads: they close them.
+        hostOptions.adBehaviour.viewer = platform::AdViewer::Player;
+    }
     std::unique_ptr<GameHost> host = GameHost::Create(hostOptions);
     if (!host) {
         return 1;

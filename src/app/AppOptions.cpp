@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -63,6 +64,21 @@ int ParseWholeNumberIn(const char* option, const std::string& text, int lowest, 
                                                Quoted(text), what, lowest, highest));
     }
     return value;
+}
+
+// "viewer=player" applied to the ad network's behaviour; a bad one is a usage error.
+void ApplyAdOption(const std::string& setting, AppOptions& options) {
+    const size_t equals = setting.find('=');
+    if (equals == std::string::npos) {
+        throw CLI::ValidationError("--ad", "expects NAME=VALUE, not \"" + setting + "\"");
+    }
+    const std::string name = setting.substr(0, equals);
+    std::string problem =
+        platform::ApplyAdSetting(options.adBehaviour, name, setting.substr(equals + 1));
+    if (!problem.empty()) {
+        throw CLI::ValidationError("--ad", problem);
+    }
+    options.adViewerChosen = options.adViewerChosen || name == "viewer";
 }
 
 }  // namespace
@@ -125,6 +141,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
         ->type_name("WxH");
     cli.add_option("--screenshot-at-exit", options.screenshotAtExit,
                    "Save the last frame drawn to this PNG file when the run ends");
+    cli.add_option_function<std::vector<std::string>>(
+           "--ad",
+           [&options](const std::vector<std::string>& settings) {
+               for (const std::string& setting : settings) {
+                   ApplyAdOption(setting, options);
+               }
+           },
+           "A setting of the simulated ad network, NAME=VALUE; repeatable (settings: " +
+               platform::AdSettingNames() + "; see docs/automation.md)")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

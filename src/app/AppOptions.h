@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/DeviceIdentity.h"
 
 namespace app {
@@ -37,6 +38,12 @@ struct AppOptions {
     PixelSize screenSize{1080, 1920};  // the game's screen: the content's reference resolution
     PixelSize windowSize{540, 960};    // the window when it opens, in desktop points
     std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
+
+    // The simulated ad network (--ad NAME=VALUE). Unless a viewer is chosen, a window's
+    // full-screen ads wait for the player's close button and a headless run's are watched to
+    // the end.
+    platform::AdNetworkBehaviour adBehaviour;
+    bool adViewerChosen = false;
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help) or nothing to go on.

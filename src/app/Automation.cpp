@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
@@ -221,6 +222,16 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             world.Quit();
             next_ = script_.commands.size();
             return true;
+        case ScriptCommandKind::Ad: {
+            auto* network = world.FindService<platform::AdNetwork>();
+            if (network == nullptr) {
+                return Fail(command, "ad: this run has no ad network");
+            }
+            platform::AdNetworkBehaviour behaviour = network->Behaviour();
+            platform::ApplyAdSetting(behaviour, command.text, command.value);
+            network->SetBehaviour(std::move(behaviour));
+            return true;
+        }
     }
     return true;
 }

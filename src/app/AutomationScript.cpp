@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/services/AdNetworkBehaviour.h"
+
 namespace app {
 namespace {
 
@@ -41,6 +43,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
     {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
+    {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
 };
 // clang-format on
 
@@ -291,6 +294,17 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             break;
         case ScriptCommandKind::Quit:
             break;
+        case ScriptCommandKind::Ad: {
+            // Checked now on a scratch copy, applied to the network when the line runs.
+            platform::AdNetworkBehaviour scratch;
+            if (std::string problem = platform::ApplyAdSetting(scratch, args[0], args[1]);
+                !problem.empty()) {
+                read.Fail(problem);
+            }
+            command.text = args[0];
+            command.value = args[1];
+            break;
+        }
     }
     return read.Problem();
 }

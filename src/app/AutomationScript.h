@@ -35,6 +35,7 @@ enum class ScriptCommandKind {
     ExpectSetting,  // expect-setting KEY VALUE|absent
     SetSetting,     // set-setting KEY VALUE
     Quit,           // quit
+    Ad,             // ad NAME VALUE         (a setting of the simulated ad network)
 };
 
 // What expect-object asks of the object.
@@ -59,6 +60,7 @@ struct ScriptCommand {
     platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
     ExpectedObjectState state = ExpectedObjectState::Exists;
     std::optional<int> settingValue;  // expect-setting and set-setting; none for "absent"
+    std::string value;                // ad: the setting's value
     std::string source;               // the line as written, trimmed, for log lines
 };
 

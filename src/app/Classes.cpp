@@ -1,5 +1,6 @@
 #include "app/Classes.h"
 
+#include "ads/AdsClasses.h"
 #include "dressup/DressUpClasses.h"
 #include "effects/EffectsClasses.h"
 #include "framework/FrameworkClasses.h"
@@ -28,6 +29,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     game::RegisterFrameworkClasses(registry);
     game::RegisterWardrobeClasses(registry);
     game::RegisterEffectsClasses(registry);
+    game::RegisterAdsClasses(registry);
     game::RegisterLocksClasses(registry);
     game::RegisterDressUpClasses(registry);
     game::RegisterScreensClasses(registry);

@@ -11,6 +11,8 @@
 #include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdNetworkOverlay.h"
 
 namespace app {
 namespace {
@@ -110,12 +112,21 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
             h.logicOnly_ = std::make_unique<platform::InputFramePlatform>(world, h.input_);
             break;
     }
+
+    // The simulated ad network, drawn over the frame and delivering at the start of each.
+    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour);
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.adNetwork_));
+    h.adNetwork_->DeliverAtFrameStart(world);
+    h.adOverlay_ = std::make_unique<platform::AdNetworkOverlay>(world, *h.adNetwork_);
     return host;
 }
 
 GameHost::~GameHost() {
     // The presentation and the services leave the world before it goes; the world's teardown
-    // may still read the settings store, which goes last.
+    // may still read the settings store, which goes last. The ad network goes first: its thread
+    // stops before anything its callbacks reach.
+    adOverlay_.reset();
+    adNetwork_.reset();
     logicOnly_.reset();
     headless_.reset();
     window_.reset();

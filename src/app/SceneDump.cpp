@@ -1,5 +1,7 @@
 #include "app/SceneDump.h"
 
+#include "app/AdNetworkDump.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/Links.h"
 
@@ -103,6 +106,10 @@ public:
             roots.push_back(DumpObject(*root));
         }
         out["objects"] = std::move(roots);
+        // The simulated ad network, when the run has one.
+        if (const auto* ads = world.FindService<platform::AdNetwork>()) {
+            out["adNetwork"] = DumpAdNetwork(*ads);
+        }
         // The links the game asked to open, in order (a headless run opens none for real).
         ordered_json links = ordered_json::array();
         if (const auto* service = world.FindService<platform::Links>()) {

@@ -2,6 +2,7 @@
 
 #include "screens/AnimDollSelection.h"
 #include "screens/Loading.h"
+#include "screens/StartAllComponents.h"
 #include "screens/MoreGames.h"
 #include "screens/MoreGamesLoader.h"
 
@@ -10,6 +11,7 @@ namespace game {
 void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
     registry.Register<Loading>();
+    registry.Register<StartAllComponents>();
     registry.Register<MoreGames>();
     registry.Register<moreGamesloader>();
 }

@@ -33,6 +33,16 @@ void MainThreadQueue::Drain() {
     running_.clear();
 }
 
+int World::AddClockedService(ClockedService service) {
+    int id = nextClockedServiceId_++;
+    clockedServices_.emplace_back(id, std::move(service));
+    return id;
+}
+
+void World::RemoveClockedService(int id) {
+    std::erase_if(clockedServices_, [id](const auto& entry) { return entry.first == id; });
+}
+
 // ---- construction ---------------------------------------------------------------------------
 
 namespace {
@@ -666,11 +676,15 @@ void World::Step() {
     time_.realTime += realDelta;
     time_.deltaTime = std::min(realDelta, maximumDeltaTime_) * time_.timeScale;
     time_.gameTime += time_.deltaTime;
+    gameTimeForOtherThreads_.store(time_.gameTime, std::memory_order_release);
 
     // Input first, so that everything the frame runs sees the same touches and keys; then the
     // callbacks other threads handed over, before any game code of the frame.
     if (framePlatform_ != nullptr) {
         framePlatform_->BeginFrame();
+    }
+    for (auto& [id, service] : clockedServices_) {
+        service(time_);
     }
     mainThreadQueue_.Drain();
     RunStarts();

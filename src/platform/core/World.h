@@ -136,6 +136,21 @@ public:
     FramePlatform* GetFramePlatform() const { return framePlatform_; }
 
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
+
+    // A service whose own thread calls back at times of the frames' real-time clock (the
+    // simulated ad network) is told each frame's clocks just before the main-thread queue
+    // drains, and returns once it has delivered everything due by then. What it posts then
+    // lands in a frame that depends on the clock alone, so headless runs repeat. A service must
+    // not add or remove services while it is told the time. Returns an id for
+    // RemoveClockedService.
+    using ClockedService = std::function<void(const FrameTime&)>;
+    int AddClockedService(ClockedService service);
+    void RemoveClockedService(int id);
+    // This frame's game time, for code on another thread (a service's callback), which must not
+    // read Time().
+    double GameTimeFromAnyThread() const {
+        return gameTimeForOtherThreads_.load(std::memory_order_acquire);
+    }
     TaskScheduler& Tasks() { return tasks_; }
     const ObjectRegistry& Registry() const { return registry_; }
 
@@ -232,6 +247,9 @@ private:
     FrameTime time_;
     TaskScheduler tasks_{time_};
     MainThreadQueue mainThreadQueue_;
+    std::vector<std::pair<int, ClockedService>> clockedServices_;
+    int nextClockedServiceId_ = 1;
+    std::atomic<double> gameTimeForOtherThreads_{0.0};
     FramePlatform* framePlatform_ = nullptr;
     SettingsStore* settings_ = nullptr;
     Screen screen_;
