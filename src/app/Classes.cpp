@@ -18,6 +18,7 @@
 #include "platform/ui/UiClasses.h"
 #include "screens/Loading.h"
 #include "screens/ScreensClasses.h"
+#include "textures/TexturesClasses.h"
 #include "wardrobe/Doll.h"
 #include "wardrobe/EquippableItem.h"
 #include "wardrobe/EquippableItemGroup.h"
@@ -50,6 +51,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     game::RegisterDressUpClasses(registry);
     game::RegisterLocksClasses(registry);
     game::RegisterScreensClasses(registry);
+    game::RegisterTexturesClasses(registry);
     registry.Register<game::Loading>();
     // The sample scene's proof of life.
     registry.Register<Heartbeat>();

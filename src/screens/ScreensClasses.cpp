@@ -1,9 +1,13 @@
 #include "screens/ScreensClasses.h"
 
 #include "screens/AnimDollSelection.h"
+#include "screens/AxisRotator.h"
 #include "screens/BtnBlur.h"
 #include "screens/CamSize.h"
+#include "screens/ClorChange.h"
+#include "screens/DesktopKeyToggle.h"
 #include "screens/FindHairs.h"
+#include "screens/FpsDisplay.h"
 
 namespace game {
 
@@ -12,6 +16,10 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<BtnBlur>();
     registry.Register<CamSize>();
     registry.Register<FindHairs>();
+    registry.Register<ClorChange>();
+    registry.Register<FpsDisplay>();
+    registry.Register<AxisRotator>();
+    registry.Register<DesktopKeyToggle>();
 }
 
 }  // namespace game
