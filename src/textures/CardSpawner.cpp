@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -20,6 +21,12 @@ void CardSpawner::Spawn() {
     }
     platform::GameObject& copy = GetWorld().Instantiate(*original);
     copy.GetTransform().SetParentKeepingLocal(&under->GetTransform());
+    // A copy is laid out as a scene root first; an interface card goes where the template
+    // places it in its new parent's rectangle.
+    const auto* placed = original->GetComponent<platform::RectTransform>();
+    if (auto* rect = copy.GetComponent<platform::RectTransform>(); rect && placed) {
+        rect->SetAnchoredPosition(placed->GetLaidOutAnchoredPosition());
+    }
     shown = platform::Ref<platform::GameObject>(&copy);
 }
 

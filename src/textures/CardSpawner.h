@@ -13,7 +13,8 @@ class CardSpawner : public platform::Component {
 public:
     // The card template (a template's root object).
     platform::Ref<platform::GameObject> card;
-    // Where the copy goes; its local placement is the template's.
+    // Where the copy goes; an interface card is placed in it as the template says (anchors and
+    // anchored position), anything else at the template's local position.
     platform::Ref<platform::GameObject> parent;
 
     void Spawn();

@@ -104,8 +104,10 @@ void ResourceStore::UnloadUnusedAssetsInBackground() {
         if (std::shared_ptr<ResourceStore*> alive = store.lock()) {
             ResourceStore& self = **alive;
             self.unloadPending_ = false;
-            self.backgroundUnloaded_ += self.UnloadUnusedAssets();
+            const size_t released = self.UnloadUnusedAssets();
+            self.backgroundUnloaded_ += released;
             ++self.backgroundReleases_;
+            Log::InfoF("Released {} assets that nothing uses", released);
         }
     });
 }
