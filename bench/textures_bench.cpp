@@ -13,23 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Classes.h"
-#include "app/OnDemandTextures.h"
-#include "app/ResourceLoaders.h"
+#include "app/GameHost.h"
 #include "dressup/GameDressUp.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/content/ContentLoader.h"
+#include "platform/base/Log.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/services/DeviceIdentity.h"
-#include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "textures/CacheInTexture.h"
 #include "textures/DynamicUnloader.h"
@@ -84,46 +76,33 @@ public:
 // The demo as the app runs it headless: the dress-up scene with the first doll dressed.
 struct DemoGame {
     fs::path dataDir;
-    std::unique_ptr<SettingsStore> settings;
-    DeviceIdentity identity;
-    ScriptedInputSource scripted;
-    Input input{&scripted};
-    World world{std::make_unique<FixedTimeSource>(1.0 / 60.0)};
-    ClassRegistry classes;
-    ResourceStore resources{world, DemoContent() / "Resources"};
-    std::unique_ptr<ContentLoader> content;
-    std::unique_ptr<HeadlessBackend> headless;
+    std::unique_ptr<app::GameHost> host;
     LogCapture quiet;
 
     DemoGame() {
         std::string pattern = (fs::temp_directory_path() / "textures-bench-XXXXXX").string();
         dataDir = mkdtemp(pattern.data());
-        std::string problem;
-        settings = SettingsStore::Open(dataDir, &problem);
-        world.SetSettings(settings.get());
-        app::RegisterAllClasses(classes);
-        app::RegisterResourceLoaders(resources);
-        app::UseTexturesDecodedOnFirstUse(resources);
-        world.SetService(&resources);
-        world.SetService(&identity);
-        content = std::make_unique<ContentLoader>(world, classes, resources,
-                                                  ContentFolder(DemoContent()));
-        world.SetSceneLoader(content->SceneLoader());
-        headless = std::make_unique<HeadlessBackend>(world, input, nullptr, dataDir);
-        game::DynamicUnloader::needUnload = false;
+        app::HostOptions options;
+        options.contentDir = DemoContent();
+        options.dataDir = dataDir;
+        options.clock = app::HostOptions::Clock::Fixed;
+        options.presentation = app::HostOptions::Presentation::Headless;
+        host = app::GameHost::Create(options);
     }
     ~DemoGame() {
-        headless.reset();
+        host.reset();
         std::error_code ignored;
         fs::remove_all(dataDir, ignored);
     }
+    World& GetWorld() { return host->World(); }
+    ResourceStore& Resources() { return host->Resources(); }
 
     bool StartDressing() {
-        if (!world.LoadSceneNow("GameDressUp")) {
+        if (!host || !GetWorld().LoadSceneNow("GameDressUp")) {
             return false;
         }
         Step(2);
-        GameObject* card = world.Find("DollCard1");
+        GameObject* card = GetWorld().Find("DollCard1");
         if (card == nullptr || card->GetComponent<Button>() == nullptr) {
             return false;
         }
@@ -133,12 +112,12 @@ struct DemoGame {
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            world.Step();
+            GetWorld().Step();
         }
     }
     // The items of the tab named "Group<name>".
     std::vector<Ref<game::EquippableItem>> Tab(const std::string& name) {
-        GameObject* group = world.Find("Group" + name);
+        GameObject* group = GetWorld().Find("Group" + name);
         auto* items = group ? group->GetComponent<game::EquippableItemGroup>() : nullptr;
         return items ? items->items : std::vector<Ref<game::EquippableItem>>{};
     }
@@ -188,7 +167,7 @@ void BM_DemoFrame(benchmark::State& state, FrameKind kind) {
         state.SkipWithError("the demo did not start dressing");
         return;
     }
-    auto& requester = game.world.CreateObject("Requester").AddComponent<Requester>();
+    auto& requester = game.GetWorld().CreateObject("Requester").AddComponent<Requester>();
     game.Step();
     const std::vector<std::string> spare = {"Sprites/Items/Backgrounds/bg_05",
                                             "Sprites/Items/Backgrounds/bg_06"};
@@ -196,9 +175,9 @@ void BM_DemoFrame(benchmark::State& state, FrameKind kind) {
     size_t released = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<Sprite> unused = game.resources.Load<Sprite>(spare[round++ % spare.size()]);
+        Ref<Sprite> unused = game.Resources().Load<Sprite>(spare[round++ % spare.size()]);
         benchmark::DoNotOptimize(unused->texture->GetPixels().data());
-        auto request = [&] { game.resources.UnloadUnusedAssetsInBackground(); };
+        auto request = [&] { game.Resources().UnloadUnusedAssetsInBackground(); };
         if (kind == FrameKind::Releasing) {
             requester.action = request;
             game.Step();
@@ -215,7 +194,7 @@ void BM_DemoFrame(benchmark::State& state, FrameKind kind) {
         }
         released += unused ? 0 : 1;
         if (kind == FrameKind::Plain) {
-            game.resources.UnloadUnusedAssets();
+            game.Resources().UnloadUnusedAssets();
         }
         state.ResumeTiming();
     }
@@ -244,15 +223,15 @@ void BM_UnloadUnusedAssetsOfTheDemo(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<Sprite> unused = game.resources.Load<Sprite>("Sprites/Items/Backgrounds/bg_06");
+        Ref<Sprite> unused = game.Resources().Load<Sprite>("Sprites/Items/Backgrounds/bg_06");
         benchmark::DoNotOptimize(unused->texture->GetPixels().data());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(game.resources.UnloadUnusedAssets());
+        benchmark::DoNotOptimize(game.Resources().UnloadUnusedAssets());
         state.PauseTiming();
         game.Step();  // frees the memory
         state.ResumeTiming();
     }
-    state.counters["assets"] = double(game.world.Assets().size());
+    state.counters["assets"] = double(game.GetWorld().Assets().size());
 }
 BENCHMARK(BM_UnloadUnusedAssetsOfTheDemo)
     ->Unit(benchmark::kMillisecond)
@@ -282,7 +261,8 @@ void BM_BackgroundsShownThreeTimes(benchmark::State& state) {
                 doll.EquipItem(*background);
                 for (int frame = 0; frame < 60; ++frame) {
                     game.Step();
-                    peakPixels[round] = std::max(peakPixels[round], TexturePixelsMiB(game.world));
+                    peakPixels[round] =
+                        std::max(peakPixels[round], TexturePixelsMiB(game.GetWorld()));
                 }
             }
             peakResident[round] = PeakResidentMiB();
@@ -292,7 +272,7 @@ void BM_BackgroundsShownThreeTimes(benchmark::State& state) {
         state.counters["peakGrowthPercent"] = 100.0 * (peakResident[2] / peakResident[0] - 1.0);
         state.counters["picturePixelsPeakRound1MiB"] = peakPixels[0];
         state.counters["picturePixelsPeakRound3MiB"] = peakPixels[2];
-        state.counters["releases"] = double(game.resources.BackgroundReleaseCount());
+        state.counters["releases"] = double(game.Resources().BackgroundReleaseCount());
         if (peakResident[2] > peakResident[0] * 1.10) {
             state.SkipWithError("peak memory grew by more than 10% over three rounds");
         }

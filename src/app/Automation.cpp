@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"

@@ -8,11 +8,11 @@
 
 #include "dressup/Game.h"
 #include "framework/TouchScreen.h"
+#include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Task.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "wardrobe/Doll.h"
@@ -183,8 +183,6 @@ public:
     }
     glm::vec3 GetDefaultCameraPos() const { return defaultCameraPos; }
     float GetDefaultCameraOrthoSize() const { return defaultCameraOrthoSize; }
-
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<GameDressUp>& c);
 

@@ -5,10 +5,11 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+#include "effects/BtnBlur.h"
+#include "framework/ProcessWide.h"
 #include "locks/Locking.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
-#include "screens/BtnBlur.h"
 
 namespace game {
 
@@ -143,7 +144,7 @@ void GameDressUp::OnItemBtnPressed(Ref<GameObject> btnItem) {
     }
     // Pressing an item on the first tab (or with no tab pressed yet) ends the blurred mode.
     if (GetWorld().Settings().GetInt("group_index", 0) <= 0) {
-        if (BtnBlur* blur = BtnBlur::Instance.Get()) {
+        if (BtnBlur* blur = InstanceIn(BtnBlur::Instance, GetWorld())) {
             blur->UnblurElements();
         }
     }

@@ -2,8 +2,9 @@
 
 #include "dressup/GameDressUp.h"
 
+#include "framework/ProcessWide.h"
 #include "locks/Locking.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -73,7 +74,7 @@ void GameDressUp::Reflect(platform::ClassBuilder<GameDressUp>& c) {
 
 void GameDressUp::OnAwake() {
     ShiftButtonsForSafeArea();
-    instance = Ref<GameDressUp>(this);
+    ClaimInstanceLastCreatedWins(instance, *this);
 
     // The default framing is the one the scene gives the camera.
     camera = Ref<platform::Camera>(GetComponent<platform::Camera>());
@@ -156,14 +157,6 @@ void GameDressUp::OnDisable() {
 void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
     // Tapping an item on the doll to take it off comes with the take-off question.
     (void)tapPos;
-}
-
-void GameDressUp::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (instance == Ref<GameDressUp>(this)) {
-        instance = nullptr;
-    }
 }
 
 void GameDressUp::ResetDressUp() {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "screens/DesktopKeyToggle.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/DeviceIdentity.h"
@@ -23,7 +23,7 @@ void DesktopKeyToggle::Update() {
         platform::DeviceIdentity::PlatformOf(GetWorld()) != platform::DevicePlatform::Desktop) {
         return;
     }
-    const platform::Input* input = GetWorld().FindService<platform::Input>();
+    const platform::Input* input = GetWorld().ServiceFor<platform::Input>(*this);
     platform::Component* switched = target.Get();
     if (input != nullptr && switched != nullptr && input->GetKeyDown(parsedKey_)) {
         switched->SetEnabled(!switched->IsEnabled());

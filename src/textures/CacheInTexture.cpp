@@ -1,7 +1,8 @@
 #include "textures/CacheInTexture.h"
 
+#include "framework/ProcessWide.h"
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureTools.h"
@@ -9,27 +10,6 @@
 namespace game {
 
 using platform::Log;
-
-namespace {
-
-// The kept picture lives until the next Cash or the end of its world. It lets go of the
-// process-wide reference when its memory goes, so that the reference never names a world that
-// has gone (a later run, or the next test, starts with nothing kept).
-class KeptPicture : public platform::Texture {
-public:
-    ~KeptPicture() override {
-        const platform::Ref<platform::Texture>& kept = CacheInTexture::cashed;
-        if (kept.GetRegistry() == GetRegistry() && kept.GetHandle() == GetHandle()) {
-            CacheInTexture::cashed = nullptr;
-        }
-    }
-
-    static void Reflect(platform::ClassBuilder<KeptPicture>& c) {
-        c.Name("KeptPicture").Base<platform::Texture>();
-    }
-};
-
-}  // namespace
 
 platform::Texture& CacheInTexture::RTImage(platform::Camera& camera) {
     // Our renderer has no "active render target" to switch: Render draws into the camera's
@@ -39,7 +19,7 @@ platform::Texture& CacheInTexture::RTImage(platform::Camera& camera) {
     const int w = target.GetWidth();
     const int h = target.GetHeight();
     auto& picture =
-        GetWorld().CreateAsset<KeptPicture>("Cached " + camera.GetGameObject().GetName());
+        GetWorld().CreateAsset<platform::Texture>("Cached " + camera.GetGameObject().GetName());
     picture.SetPixels(w, h, platform::ReadPixels(target, {0, 0, w, h}));
     return picture;
 }
@@ -62,17 +42,15 @@ void CacheInTexture::Cash() {
             name);
         return;
     }
-    // Only a picture of this world can be freed here (another world's reference is stale).
-    if (platform::Texture* old = cashed.Get();
-        old != nullptr && old->GetRegistry() == &world.Registry()) {
+    if (platform::Texture* old = InstanceIn(cashed, world)) {
         world.Destroy(*old);
     }
     cashed = platform::Ref<platform::Texture>(&RTImage(*camera));
 }
 
 bool CacheInTexture::UnCash() {
-    const platform::Texture* kept = cashed.Get();
-    if (kept == nullptr || kept->GetRegistry() != &GetWorld().Registry()) {
+    const platform::Texture* kept = InstanceIn(cashed, GetWorld());
+    if (kept == nullptr) {
         Log::ErrorF(
             "CacheInTexture on \"{}\": there is no cached picture to show (no Cash has "
             "run); the images keep what they show",

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 #include "platform/core/Component.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -25,7 +25,8 @@ enum class Mode : int32_t {
 // later Cash does not change it. The picture is drawn once and then only copied in memory.
 class CacheInTexture : public platform::Component {
 public:
-    // The kept picture, shared by every instance; empty until the first Cash.
+    // The kept picture, shared by every instance; empty until the first Cash, and again once
+    // its world has gone.
     static inline platform::Ref<platform::Texture> cashed;
 
     Mode mode = Mode::cash;

@@ -1,6 +1,6 @@
 #include "textures/CardSpawner.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Log.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "textures/DynamicUnloader.h"
 #include "textures/PathSetting.h"
@@ -36,12 +36,14 @@ void DynamicSprite::LoadInto(platform::SpriteRenderer& target) {
     Log::Info("path of load " + texturePath);
     std::string key = texturePath;
     PathSetting::MakeImageResourcePath(key);
-    auto* store = GetWorld().FindService<platform::ResourceStore>();
-    std::string problem = "there is no resource store";
+    auto* store = GetWorld().ServiceFor<platform::ResourceStore>(*this);
+    if (store == nullptr) {
+        return;  // the missing store has been reported
+    }
+    std::string problem;
     // The store keeps one sprite per key: the first of the key's sprites is that one.
-    auto* sprite = store == nullptr ? nullptr
-                                    : static_cast<platform::Sprite*>(store->TryLoad(
-                                          key, platform::ClassOf<platform::Sprite>(), problem));
+    auto* sprite = static_cast<platform::Sprite*>(
+        store->TryLoad(key, platform::ClassOf<platform::Sprite>(), problem));
     if (sprite == nullptr) {
         Log::ErrorF(
             "DynamicSprite on \"{}\": no sprite under \"{}\" (texturePath \"{}\"): {}; "

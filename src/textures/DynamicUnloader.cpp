@@ -1,14 +1,16 @@
 #include "textures/DynamicUnloader.h"
 
+#include "framework/ProcessWide.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace game {
 
 void DynamicUnloader::Start() {
-    if (!_inst) {
+    // First created wins and survives scene loads, but a later one stays and serves the same
+    // requests (it does not destroy itself, unlike the other first-created-wins instances).
+    if (InstanceIn(_inst, GetWorld()) == nullptr) {
         _inst = platform::Ref<DynamicUnloader>(this);
         GetWorld().DontDestroyOnLoad(GetGameObject());
     }
@@ -23,26 +25,10 @@ void DynamicUnloader::Update() {
     if (!needUnload) {
         return;
     }
-    auto* store = GetWorld().FindService<platform::ResourceStore>();
-    if (store == nullptr) {
-        if (!reportedMissingStore_) {
-            reportedMissingStore_ = true;
-            platform::Log::ErrorF(
-                "DynamicUnloader on \"{}\": there is no resource store to "
-                "release pictures from; the request stays pending",
-                GetGameObject().GetName());
-        }
-        return;
-    }
-    store->UnloadUnusedAssetsInBackground();
-    needUnload = false;
-}
-
-void DynamicUnloader::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (_inst == platform::Ref<DynamicUnloader>(this)) {
-        _inst = nullptr;
+    // Without a store (one line says so) the request stays pending.
+    if (auto* store = GetWorld().ServiceFor<platform::ResourceStore>(*this)) {
+        store->UnloadUnusedAssetsInBackground();
+        needUnload = false;
     }
 }
 

@@ -23,7 +23,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<DynamicUnloader>& c) {
         c.Name("DynamicUnloader").Base<platform::Component>();
@@ -35,7 +34,6 @@ public:
 private:
     // Game time of this unloader's last check.
     float lastCheck = 0.0f;
-    bool reportedMissingStore_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "textures/TextureSmartPointer.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "textures/PathSetting.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/Texture.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/render/Texture.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace app {
 namespace {

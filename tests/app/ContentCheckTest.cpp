@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,9 +10,9 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "platform/content/ClassRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace app {
 namespace {
@@ -18,6 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using testing::TestData;
 
 // data/broken: a scene with an unknown component class that refers to a template with a field
@@ -87,12 +90,11 @@ TEST(ContentCheckTest, CreationRunsAndLinesThatDoNotNameTheirFileComeUnderItsNam
     content.Write("Scenes/Setup.json", file("Panel", ""));
     content.Write("Scenes/Fine.json", file("Good", "set"));
     content.Write("Templates/Parts/Wheel.json", file("Wheel", ""));
-    platform::ClassRegistry classes;
-    platform::RegisterPlatformClasses(classes);
-    classes.Register<SetupProbe>();
-
     std::ostringstream out;
-    EXPECT_EQ(CheckContent(content.Path(), classes, out), 1);
+    EXPECT_EQ(
+        CheckContent(content.Path(), out,
+                     [](platform::ClassRegistry& classes) { classes.Register<SetupProbe>(); }),
+        1);
     EXPECT_THAT(Lines(out.str()),
                 ElementsAre("Templates/Parts/Wheel.json:",
                             "label is empty in SetupProbe on \"Wheel(Clone)\"",
@@ -124,6 +126,30 @@ TEST(ContentCheckTest, TheProgramsExitCodeTellsDesignersTheOutcome) {
     EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr(std::string(kSceneError) + "\n"));
     EXPECT_EQ(RunProgram("--check-content " + TestData("game").string(), folder / "out"), 0);
     EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr("Content check: no errors"));
+}
+
+// Every component class that a content folder of the project names is registered: a class
+// forgotten in its folder's registration file would otherwise only show as a line at load.
+TEST(ContentCheckTest, EveryContentFolderOfTheProjectNamesOnlyRegisteredClasses) {
+    const std::filesystem::path root = DRESSUP_SOURCE_DIR;
+    std::vector<std::filesystem::path> folders = {root / "content"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "tests")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && (name == "Scenes" || name == "Templates")) {
+            const std::filesystem::path folder = entry.path().parent_path();
+            // The broken folder names an unknown class on purpose.
+            if (folder.filename() != "broken" &&
+                std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    ASSERT_GE(folders.size(), 3u);
+    for (const std::filesystem::path& folder : folders) {
+        std::ostringstream out;
+        CheckContent(folder, out);
+        EXPECT_THAT(out.str(), Not(HasSubstr("unknown component class"))) << folder;
+    }
 }
 
 }  // namespace

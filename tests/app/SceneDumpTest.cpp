@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "platform/assets/Sprite.h"
 #include "platform/content/ContentIndex.h"
 #include "platform/content/ImageLoaders.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/World.h"
-#include "platform/render/Sprite.h"
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DressUpFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DressUpFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -77,11 +78,6 @@ class TouchScene {
 public:
     explicit TouchScene(float scaleFactor = 1.0f) {
         world.GetScreen().SetSize(1080, 1920);
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-
         canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
         canvas->scaleFactor = scaleFactor;
@@ -139,6 +135,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "CallbackFramePlatform.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -110,9 +111,7 @@ TEST_F(FrameRate, OnGuiDrawsTheRateOnTheScreen) {
     world.CreateObject("Fps").AddComponent<FpsDisplay>();
     platform::GuiDrawList labels;
     platform::GUI::SetDrawList(&labels);
-    World::FrameHooks hooks;
-    hooks.render = [&] { labels.Clear(); };
-    world.SetFrameHooks(hooks);
+    testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { labels.Clear(); }});
     Frame(0.125);
     ASSERT_EQ(labels.Labels().size(), 1u);
     EXPECT_EQ(labels.Labels()[0].text, "FPS:0");
@@ -128,13 +127,14 @@ struct KeyToggle : Clocked {
     platform::Input input{&keys};
     platform::DeviceIdentity identity;
     FpsDisplay* display = nullptr;
+    std::unique_ptr<testsupport::CallbackFramePlatform> platform_;
 
     KeyToggle() {
         world.SetService(&input);
         world.SetService(&identity);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
+        platform_ = std::make_unique<testsupport::CallbackFramePlatform>(
+            world,
+            testsupport::CallbackFramePlatform::Steps{.beginFrame = [this] { input.Poll(); }});
         GameObject& object = world.CreateObject("Diagnostics");
         display = &object.AddComponent<FpsDisplay>();
         object.AddComponent<DesktopKeyToggle>().target =

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TexturesTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SpriteRenderer.h"
@@ -172,8 +172,14 @@ TEST(CacheInTextureRuns, TheKeptPictureGoesWithItsWorld) {
         object.AddComponent<CacheInTexture>().Cash();
         ASSERT_TRUE(CacheInTexture::cashed);
     }
-    // The next run starts with nothing kept, and the reference names no world that has gone.
-    EXPECT_EQ(CacheInTexture::cashed.GetRegistry(), nullptr);
+    // The next run finds nothing kept.
+    EXPECT_FALSE(CacheInTexture::cashed);
+    textures_test::TexturesRig next;
+    auto& shower = next.world.CreateObject("Card").AddComponent<CacheInTexture>();
+    shower.mode = Mode::uncash;
+    platform::LogCapture log;
+    next.Step();
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace

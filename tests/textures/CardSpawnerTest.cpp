@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TexturesTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "textures/CardSpawner.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TexturesTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "textures/DynamicSprite.h"
 #include "textures/DynamicUnloader.h"

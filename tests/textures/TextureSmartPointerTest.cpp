@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TexturesTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "textures/TextureSmartPointer.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "../platform/content/ContentTestSupport.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameRenderer.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/ContentKey.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

@@ -5,18 +5,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/ContentKey.h"
 #include "platform/content/PngDecoder.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kPngExtension = ".png";
 constexpr std::string_view kSidecarExtension = ".sprite.json";
-constexpr std::string_view kRenderTextureExtension = ".rendertexture.json";
 constexpr std::uintmax_t kMaximumPngFileSize = 64u << 20;
 
 bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& problem,
@@ -145,46 +144,9 @@ Sprite* LoadSprite(ResourceStore& store, const std::string& key, std::string& pr
     return &sprite;
 }
 
-RenderTexture* LoadRenderTexture(ResourceStore& store, const std::string& key,
-                                 std::string& problem) {
-    const std::string fileName = ResourceStore::FileNameOf(key, kRenderTextureExtension);
-    const std::filesystem::path path = store.PathOf(key, kRenderTextureExtension);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        problem = "there is no file " + fileName;
-        return nullptr;
-    }
-    std::optional<nlohmann::json> file = content::ReadJsonFile(path, fileName);
-    if (!file) {
-        problem = fileName + " is not readable JSON";
-        return nullptr;
-    }
-    auto side = [&](const char* name) -> std::optional<int32_t> {
-        if (!file->is_object() || !file->contains(name)) {
-            return std::nullopt;
-        }
-        std::optional<int32_t> v = content::AsInt32((*file)[name]);
-        return v && *v >= 1 && *v <= kMaximumPngSide ? v : std::nullopt;
-    };
-    const std::optional<int32_t> width = side("width");
-    const std::optional<int32_t> height = side("height");
-    if (!width || !height) {
-        problem =
-            fmt::format("{} must hold {{\"width\": w, \"height\": h}}, whole numbers from 1 to {}",
-                        fileName, kMaximumPngSide);
-        return nullptr;
-    }
-    RenderTexture& texture =
-        store.GetWorld().CreateAsset<RenderTexture>(std::string(LastKeySegment(key)));
-    texture.width = *width;
-    texture.height = *height;
-    return &texture;
-}
-
 void RegisterImageLoaders(ResourceStore& store) {
     store.RegisterLoader<Texture>(LoadPngTexture);
     store.RegisterLoader<Sprite>(LoadSprite);
-    store.RegisterLoader<RenderTexture>(LoadRenderTexture);
 }
 
 }  // namespace platform

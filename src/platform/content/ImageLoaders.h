@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "platform/render/RenderTexture.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 
 namespace platform {
 
@@ -15,13 +14,8 @@ class ResourceStore;
 // "<key>.sprite.json" sets "rect", "pivot" and "pixelsPerUnit" (see docs/content-format.md).
 Texture* LoadPngTexture(ResourceStore& store, const std::string& key, std::string& problem);
 Sprite* LoadSprite(ResourceStore& store, const std::string& key, std::string& problem);
-// A render texture (what a camera may draw into) is a file "<key>.rendertexture.json" that
-// gives its size: {"width": 512, "height": 256}, 1 to 4096 pixels a side. Its pixels are made
-// when a camera first draws into it.
-RenderTexture* LoadRenderTexture(ResourceStore& store, const std::string& key,
-                                 std::string& problem);
 
-// Registers the three loaders with the store.
+// Registers both loaders with the store.
 void RegisterImageLoaders(ResourceStore& store);
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
+#include "platform/base/Log.h"
 #include "platform/content/AssetUsage.h"
 #include "platform/content/ContentKey.h"
 #include "platform/content/ImageLoaders.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 

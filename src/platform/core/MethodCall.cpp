@@ -1,7 +1,7 @@
 #include "platform/core/MethodCall.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 

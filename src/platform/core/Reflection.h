@@ -190,6 +190,17 @@ template <typename T>
 ClassInfo& BuildClass();
 }  // namespace detail
 
+// Process-wide values (static fields: cached instances, start-up state) live as long as the
+// process, but every run, test and checked content file must start from what they held when
+// the program started. Each reflected static field remembers its value from when its class was
+// described (registering a class describes it, before any instance of it exists); this
+// restores them all.
+void RestoreStaticFieldsToProgramStart();
+
+namespace detail {
+void AddStaticFieldRestore(void (*restore)());
+}  // namespace detail
+
 // The class description of T, built once from T::Reflect on first use. Class descriptions are
 // facts about the code, not game state: they never change after they are built.
 template <typename T>
@@ -286,6 +297,8 @@ public:
         FieldInfo& f = AddField(std::move(name), OpsOf<V>());
         f.isStatic = true;
         f.address = [](Object*) -> void* { return Static; };
+        static const V valueAtStart = *Static;
+        detail::AddStaticFieldRestore([] { *Static = valueAtStart; });
         return FieldOptions(*this, f);
     }
 

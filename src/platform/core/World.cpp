@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
@@ -641,6 +642,17 @@ inline bool ShouldRun(const Component* c) {
 }
 }  // namespace
 
+void World::ReportMissingService(const std::type_info& service, const Component& asker) {
+    const std::pair<Handle, std::type_index> key{asker.GetHandle(), std::type_index(service)};
+    if (std::find(missingServicesReported_.begin(), missingServicesReported_.end(), key) !=
+        missingServicesReported_.end()) {
+        return;
+    }
+    missingServicesReported_.push_back(key);
+    Log::ErrorF("{} on \"{}\" needs the {} service, which this run does not have",
+                asker.GetClass().name, asker.GetGameObject().GetName(), TypeDisplayName(service));
+}
+
 void World::Step() {
     inFrame_ = true;
     // Time.
@@ -654,8 +666,10 @@ void World::Step() {
     time_.deltaTime = std::min(realDelta, maximumDeltaTime_) * time_.timeScale;
     time_.gameTime += time_.deltaTime;
 
-    if (hooks_.pollInput) {
-        hooks_.pollInput();
+    // Input first, so that everything the frame runs sees the same touches and keys; then the
+    // callbacks other threads handed over, before any game code of the frame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->BeginFrame();
     }
     mainThreadQueue_.Drain();
     RunStarts();
@@ -673,8 +687,10 @@ void World::Step() {
             c->LateUpdate();
         }
     }
-    if (hooks_.render) {
-        hooks_.render();
+    // The picture of the state Update, the tasks and LateUpdate left; OnGUI's labels come on
+    // top of it in FinishFrame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->DrawFrame();
     }
     for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
         Component* c = guiList_[i];
@@ -686,11 +702,14 @@ void World::Step() {
     // End of frame.
     FlushDestroyed();
     DoPendingSceneLoad();
-    if (settings_ != nullptr && settings_->IsDirty()) {
-        settings_->Flush();
+    if (settings_ != nullptr) {
+        // Only hands the changed values to the store's writer; the disk is its business.
+        settings_->SaveInBackground();
     }
-    if (hooks_.endOfFrame) {
-        hooks_.endOfFrame();
+    // Last: overlays and captures see everything the frame did, and presenting may wait for
+    // the display.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->FinishFrame();
     }
     inFrame_ = false;
 }

@@ -90,6 +90,21 @@ void FrameRenderer::DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels)
     Rasterize(frame);
 }
 
+void FrameRenderer::DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay) {
+    for (const OverlayDrawList::Item& item : overlay.Items()) {
+        if (const auto* box = std::get_if<OverlayDrawList::Box>(&item)) {
+            const Rect& r = box->rect;
+            const PixelBounds bounds =
+                PixelBounds::Covering(r.x, r.y, r.x + r.width, r.y + r.height)
+                    .Intersect({0, 0, frame.Width(), frame.Height()});
+            list_.Add(SolidRectCommand{bounds, Rgba8::FromColor(box->colour)});
+        } else {
+            interface_.AddGuiLabel(list_, std::get<GuiLabel>(item), frame.Width(), frame.Height());
+        }
+    }
+    Rasterize(frame);
+}
+
 void FrameRenderer::EndFrame() {
     spans_.EndFrame();
     if (text_) {

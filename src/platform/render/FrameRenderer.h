@@ -6,6 +6,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/InterfacePass.h"
+#include "platform/render/Overlay.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TexelSpanCache.h"
 #include "platform/render/TextCache.h"
@@ -49,6 +50,8 @@ public:
     void DrawScene(FrameBuffer& frame);
     // The immediate-mode labels over what `frame` shows.
     void DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels);
+    // One overlay's picture over what `frame` shows.
+    void DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay);
     // Releases what the frame's drawing kept that is no longer in use.
     void EndFrame();
 

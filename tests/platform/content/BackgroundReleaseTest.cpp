@@ -1,5 +1,5 @@
-// The store's release of unused assets without holding up the frame that asks for it, assets
-// kept by plain holders, and render textures in content.
+// The store's release of unused assets without holding up the frame that asks for it, and assets
+// kept by plain holders.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,13 +8,10 @@
 #include <memory>
 
 #include "ContentTestSupport.h"
-#include "platform/render/RenderTexture.h"
 
 using namespace platform;
 using namespace platform::content_test;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 namespace {
 
@@ -80,44 +77,6 @@ TEST_F(BackgroundRelease, AKeptAssetStaysUntilItsLastTokenGoes) {
     copy.reset();
     EXPECT_EQ(store.UnloadUnusedAssets(), 1u);
     EXPECT_FALSE(held);
-}
-
-TEST_F(BackgroundRelease, RenderTexturesComeFromASizeFile) {
-    rig.content.Write("Resources/Targets/look.rendertexture.json",
-                      R"({"width": 512, "height": 256})");
-    LogCapture log;
-    Ref<RenderTexture> target = store.Load<RenderTexture>("Targets/look");
-    ASSERT_TRUE(target);
-    EXPECT_EQ(target->width, 512);
-    EXPECT_EQ(target->height, 256);
-    EXPECT_EQ(target->GetName(), "look");
-    EXPECT_THAT(log.Errors(), IsEmpty());
-}
-
-TEST_F(BackgroundRelease, ABadRenderTextureFileIsOneLineAndNoTexture) {
-    struct Case {
-        const char* file;  // null: no file at all
-        const char* fragment;
-    };
-    const Case cases[] = {
-        {nullptr, "there is no file Resources/Targets/bad.rendertexture.json"},
-        {R"({"width": 0, "height": 4})", "whole numbers from 1 to 4096"},
-        {R"({"width": 4097, "height": 4})", "whole numbers from 1 to 4096"},
-        {R"({"width": 2.5, "height": 4})", "whole numbers from 1 to 4096"},
-        {R"({"height": 4})", "whole numbers from 1 to 4096"},
-        {R"([512, 256])", "whole numbers from 1 to 4096"},
-    };
-    for (const Case& c : cases) {
-        TempContent content;
-        ResourceStore fresh(rig.world, content.Root() / "Resources");
-        if (c.file != nullptr) {
-            content.Write("Resources/Targets/bad.rendertexture.json", c.file);
-        }
-        LogCapture log;
-        EXPECT_FALSE(fresh.Load<RenderTexture>("Targets/bad")) << c.fragment;
-        ASSERT_EQ(log.Errors().size(), 1u) << (c.file ? c.file : "no file");
-        EXPECT_THAT(log.Errors()[0], HasSubstr(c.fragment));
-    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/World.h"
 
@@ -362,4 +362,31 @@ TEST(Reflection, MethodCallInvokesWithAnArgument) {
     }
     EXPECT_THAT(d.calls, ElementsAre("SetCount(7)", "SetCount(8)", "SetCount(7)", "Scale(2.000000)",
                                      "Pick(stage)", "Reset()"));
+}
+
+namespace {
+class Keeper : public Component {
+public:
+    inline static int32_t state = -1;
+    inline static Ref<GameObject> cached;
+    static void Reflect(ClassBuilder<Keeper>& c) {
+        c.Name("Keeper").Base<Component>();
+        c.StaticField<&Keeper::state>("state");
+        c.StaticField<&Keeper::cached>("cached");
+    }
+};
+}  // namespace
+
+TEST(Reflection, StaticFieldsGoBackToTheirProgramStartValuesForTheNextRun) {
+    ClassOf<Dancer>();  // described, as registering the class does at start-up
+    World world;
+    world.CreateObject("keeper").AddComponent<Keeper>();
+    Keeper::state = 2;
+    Keeper::cached = Ref<GameObject>(&world.CreateObject("kept"));
+    RestoreStaticFieldsToProgramStart();
+    EXPECT_EQ(Keeper::state, -1);
+    EXPECT_EQ(Keeper::cached, Ref<GameObject>());
+    Dancer::instances = 7;  // every reflected class, not only the last one
+    RestoreStaticFieldsToProgramStart();
+    EXPECT_EQ(Dancer::instances, 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "CallbackFramePlatform.h"
 
 namespace platform {
 namespace {
@@ -29,9 +30,8 @@ TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheBoundDrawList) {
     world.CreateObject("fps").AddComponent<FrameLabel>();
     GuiDrawList drawList;
     GUI::SetDrawList(&drawList);
-    World::FrameHooks hooks;
-    hooks.render = [&] { drawList.Clear(); };  // the renderer starts each frame's GUI afresh
-    world.SetFrameHooks(hooks);
+    // The renderer starts each frame's GUI afresh.
+    testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { drawList.Clear(); }});
 
     world.Step();
     world.Step();
