@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,16 +100,27 @@ struct DemoGame {
 
     bool StartDressing() {
         if (!host || !GetWorld().LoadSceneNow("GameDressUp")) {
-            return false;
+            return Failed("the dress-up scene did not load");
         }
         Step(2);
         GameObject* card = GetWorld().Find("DollCard1");
         if (card == nullptr || card->GetComponent<Button>() == nullptr) {
-            return false;
+            return Failed("there is no doll card to press");
         }
         card->GetComponent<Button>()->Press();
         Step(60);
-        return game::GameDressUp::instance && game::GameDressUp::instance->doll;
+        if (!game::GameDressUp::instance || !game::GameDressUp::instance->doll) {
+            return Failed("no doll was started");
+        }
+        return true;
+    }
+    // Says why on stderr, with the errors the run logged.
+    bool Failed(const char* why) {
+        fprintf(stderr, "%s\n", why);
+        for (const std::string& line : quiet.Errors()) {
+            fprintf(stderr, "  %s\n", line.c_str());
+        }
+        return false;
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -234,6 +246,7 @@ void BM_UnloadUnusedAssetsOfTheDemo(benchmark::State& state) {
     state.counters["assets"] = double(game.GetWorld().Assets().size());
 }
 BENCHMARK(BM_UnloadUnusedAssetsOfTheDemo)
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
