@@ -89,6 +89,11 @@ int RunApp(const AppOptions& options) {
         options.headless ? HostOptions::Presentation::Headless : HostOptions::Presentation::Window;
     hostOptions.screenSize = options.screenSize;
     hostOptions.windowSize = options.windowSize;
+    hostOptions.adBehaviour = options.adBehaviour;
+    if (!options.adViewerChosen && !options.headless) {
+        // In a window a person sits in front of the ads: they close them.
+        hostOptions.adBehaviour.viewer = platform::AdViewer::Player;
+    }
     std::unique_ptr<GameHost> host = GameHost::Create(hostOptions);
     if (!host) {
         return 1;
@@ -105,9 +110,13 @@ int RunApp(const AppOptions& options) {
                 world, host->Script(), {&host->Content().Index(), &host->Resources()}});
     }
 
+    if (automation) {
+        automation->ApplySettingsBeforeTheScene();
+    }
     std::string scene = options.scene.empty() ? kStartScene : options.scene;
     if (!world.LoadSceneNow(scene)) {
-        platform::Log::ErrorF("Cannot start: the scene \"{}\" could not be loaded", scene);
+        // The loader's line names the scene and says why.
+        platform::Log::Error("Cannot start: the first scene could not be loaded");
         return 1;
     }
     if (automation) {

@@ -1,5 +1,6 @@
 #include "app/Classes.h"
 
+#include "ads/AdsClasses.h"
 #include "dressup/DressUpClasses.h"
 #include "effects/EffectsClasses.h"
 #include "framework/FrameworkClasses.h"
@@ -29,6 +30,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     game::RegisterFrameworkClasses(registry);
     game::RegisterWardrobeClasses(registry);
     game::RegisterEffectsClasses(registry);
+    game::RegisterAdsClasses(registry);
     game::RegisterLocksClasses(registry);
     game::RegisterTexturesClasses(registry);
     game::RegisterDressUpClasses(registry);

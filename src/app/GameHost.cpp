@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+
 #include "app/Classes.h"
 #include "app/OnDemandTextures.h"
 #include "app/ResourceLoaders.h"
@@ -9,6 +11,8 @@
 #include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdNetworkOverlay.h"
 
 namespace app {
 namespace {
@@ -63,6 +67,11 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     h.world_ = std::make_unique<platform::World>(MakeClock(options, h.manualClock_));
     platform::World& world = *h.world_;
     world.SetSettings(h.settings_.get());
+    if (options.clock == HostOptions::Clock::Fixed) {
+        // A fixed frame is exactly the game time it asks for; the clamp is for a real clock's
+        // stalls.
+        world.SetMaximumDeltaTime(std::max(world.MaximumDeltaTime(), options.frameDuration));
+    }
     world.GetScreen().SetSize(options.screenSize.width, options.screenSize.height);
 
     h.resources_ =
@@ -76,6 +85,13 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     // The platform services, one attachment each: a service is added here and nowhere else.
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.resources_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, h.identity_));
+    const bool inWindow = options.presentation == HostOptions::Presentation::Window;
+    h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
+                                                          : platform::Links::Handler::LogOnly);
+    h.webFetch_ = std::make_unique<platform::WebFetch>(
+        inWindow ? platform::WebFetch::Network::Online : platform::WebFetch::Network::Offline);
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.links_));
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.webFetch_));
 
     // Where frames are drawn and shown, input read and sound played.
     switch (options.presentation) {
@@ -96,12 +112,21 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
             h.logicOnly_ = std::make_unique<platform::InputFramePlatform>(world, h.input_);
             break;
     }
+
+    // The simulated ad network, drawn over the frame and delivering at the start of each.
+    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour);
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.adNetwork_));
+    h.adNetwork_->DeliverAtFrameStart(world);
+    h.adOverlay_ = std::make_unique<platform::AdNetworkOverlay>(world, *h.adNetwork_);
     return host;
 }
 
 GameHost::~GameHost() {
     // The presentation and the services leave the world before it goes; the world's teardown
-    // may still read the settings store, which goes last.
+    // may still read the settings store, which goes last. The ad network goes first: its thread
+    // stops before anything its callbacks reach.
+    adOverlay_.reset();
+    adNetwork_.reset();
     logicOnly_.reset();
     headless_.reset();
     window_.reset();

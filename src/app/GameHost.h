@@ -14,10 +14,15 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
+#include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
+class AdNetwork;
+class AdNetworkOverlay;
 class FrameComposer;
 class HeadlessBackend;
 class SdlTtfTextRasterizer;
@@ -51,6 +56,8 @@ struct HostOptions {
     int renderThreads = 0;  // 0 picks from the machine's cores
     // Classes beyond the game's own (a test's probes); the game's are always registered.
     std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
+    // How the simulated ad network behaves.
+    platform::AdNetworkBehaviour adBehaviour = {};
 };
 
 // The one place that builds a running game: the settings store, the device identity, the
@@ -76,6 +83,11 @@ public:
     platform::ResourceStore& Resources() { return *resources_; }
     platform::ContentLoader& Content() { return *content_; }
     platform::DeviceIdentity& Identity() { return identity_; }
+    platform::AdNetwork& AdNetwork() { return *adNetwork_; }
+    // Links open in the desktop's browser from a window; other runs only log and record them.
+    platform::Links& LinkService() { return *links_; }
+    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    platform::WebFetch& Web() { return *webFetch_; }
     // The frame's composer when the run draws (window or headless); null otherwise.
     platform::FrameComposer* Composer() { return composer_; }
     // The clock of a Manual run; null otherwise.
@@ -91,6 +103,9 @@ private:
     platform::ScriptedInputSource script_;
     platform::Input input_{&script_};
     platform::ClassRegistry classes_;
+    // Both outlive the world: its frame tasks may still hold a web request when it goes.
+    std::unique_ptr<platform::Links> links_;
+    std::unique_ptr<platform::WebFetch> webFetch_;
     platform::ManualTimeSource* manualClock_ = nullptr;  // owned by the world
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::ResourceStore> resources_;
@@ -101,6 +116,9 @@ private:
     std::unique_ptr<platform::HeadlessBackend> headless_;
     std::unique_ptr<platform::InputFramePlatform> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
+    // After the presentation, whose frame the ads are drawn over.
+    std::unique_ptr<platform::AdNetwork> adNetwork_;
+    std::unique_ptr<platform::AdNetworkOverlay> adOverlay_;
 };
 
 }  // namespace app

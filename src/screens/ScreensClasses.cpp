@@ -6,12 +6,18 @@
 #include "screens/DesktopKeyToggle.h"
 #include "screens/FpsDisplay.h"
 #include "screens/Loading.h"
+#include "screens/StartAllComponents.h"
+#include "screens/MoreGames.h"
+#include "screens/MoreGamesLoader.h"
 
 namespace game {
 
 void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
     registry.Register<Loading>();
+    registry.Register<StartAllComponents>();
+    registry.Register<MoreGames>();
+    registry.Register<moreGamesloader>();
     registry.Register<ClorChange>();
     registry.Register<FpsDisplay>();
     registry.Register<AxisRotator>();

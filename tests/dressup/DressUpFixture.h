@@ -146,6 +146,7 @@ public:
     }
 
     fs::path ContentRoot() const { return temp_.Root() / "content"; }
+    app::GameHost& Host() { return *host_; }
     fs::path ScenePath() const { return ContentRoot() / "Scenes" / "DressUp.json"; }
 
     // ---- editing the scene before it is loaded --------------------------------------------
@@ -360,6 +361,16 @@ namespace game {
 class GameDressUpTestPeer {
 public:
     static void ResetDressUp(GameDressUp& screen) { screen.ResetDressUp(); }
+    static void HandleOnTouchDownEvent(GameDressUp& screen, glm::vec3 tapPos) {
+        screen.HandleOnTouchDownEvent(tapPos);
+    }
+    static platform::SpriteRenderer* GetFrontmostSpriteFromColliders(
+        const std::vector<platform::Collider2D*>& colliders) {
+        return GameDressUp::GetFrontmostSpriteFromColliders(colliders);
+    }
+    static EquippableItem* PendingItem(const GameDressUp& screen) {
+        return screen.displayedItemToUnequip.Get();
+    }
 };
 
 }  // namespace game

@@ -150,16 +150,20 @@ quit
 
     // One look card (the second press replaced the first), showing the doll on its background.
     int cards = 0;
-    const nlohmann::json* holder = FindObject(look["objects"], "Canvas/LookCards");
+    const nlohmann::json* holder = FindObject(look["objects"], "Canvas/TopBar/LookCards");
     ASSERT_NE(holder, nullptr);
     for (const nlohmann::json& child : holder->at("children")) {
         cards += child["name"] == "LookCard(Clone)";
     }
     EXPECT_EQ(cards, 1);
     platform::DecodedImage card = ReadPng(out.Path() / "look.png");
-    // The card's top-left corner sits 30 pixels in and 240 down; the doll stands in its middle.
-    const Rgb cardSky = MeanColour(card, 30 + 40, 240 + 40, 4);
-    const Rgb cardDoll = MeanColour(card, 30 + 112, 240 + 196, 3);
+    // The card's pivot is its top-left corner, in screen pixels from the bottom-left; the doll
+    // stands in the middle of the 224 x 392 card.
+    const nlohmann::json& corner = FindAnywhere(look["objects"], "LookCard(Clone)")->at("position");
+    const int left = int(corner[0].get<double>());
+    const int top = card.height - int(corner[1].get<double>());
+    const Rgb cardSky = MeanColour(card, left + 40, top + 40, 4);
+    const Rgb cardDoll = MeanColour(card, left + 112, top + 196, 3);
     EXPECT_GT(Distance(cardSky, cardDoll), 40.0);
 
     // F3 shows the frame rate in white along the bottom of the screen, and hides it again.

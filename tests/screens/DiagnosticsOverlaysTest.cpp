@@ -109,8 +109,7 @@ TEST(FrameRateLabel, IsTheBottomTenthOfTheScreenInWhite) {
 TEST_F(FrameRate, OnGuiDrawsTheRateOnTheScreen) {
     world.GetScreen().SetSize(1080, 1920);
     world.CreateObject("Fps").AddComponent<FpsDisplay>();
-    platform::GuiDrawList labels;
-    platform::GUI::SetDrawList(&labels);
+    platform::GuiDrawList& labels = world.Storage<platform::GuiDrawList>();
     testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { labels.Clear(); }});
     Frame(0.125);
     ASSERT_EQ(labels.Labels().size(), 1u);
@@ -119,7 +118,6 @@ TEST_F(FrameRate, OnGuiDrawsTheRateOnTheScreen) {
     ASSERT_EQ(labels.Labels().size(), 1u);
     EXPECT_EQ(labels.Labels()[0].text, "FPS:8");
     EXPECT_EQ(labels.Labels()[0].position, (platform::Rect{0, 1728, 1080, 192}));
-    platform::GUI::SetDrawList(nullptr);
 }
 
 struct KeyToggle : Clocked {

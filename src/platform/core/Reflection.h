@@ -123,12 +123,12 @@ struct FieldInfo {
 };
 
 // Argument of a method called by name (button bindings and messages).
-using MethodArgument = std::variant<std::monostate, int, float, std::string, Ref<GameObject>>;
+using MethodArgument = std::variant<std::monostate, int, float, std::string, Ref<GameObject>, bool>;
 
 struct MethodInfo {
     std::string name;
     const ClassInfo* declaringClass = nullptr;
-    enum class Parameter { None, Int, Float, Text, SceneObject } parameter = Parameter::None;
+    enum class Parameter { None, Int, Float, Text, SceneObject, Bool } parameter = Parameter::None;
     // Returns false when the argument does not fit the parameter.
     bool (*invoke)(Component& target, const MethodArgument& argument) = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/core/TypeName.h"
@@ -30,6 +31,16 @@ void MainThreadQueue::Drain() {
         callback();
     }
     running_.clear();
+}
+
+int World::AddClockedService(ClockedService service) {
+    int id = nextClockedServiceId_++;
+    clockedServices_.emplace_back(id, std::move(service));
+    return id;
+}
+
+void World::RemoveClockedService(int id) {
+    std::erase_if(clockedServices_, [id](const auto& entry) { return entry.first == id; });
 }
 
 // ---- construction ---------------------------------------------------------------------------
@@ -665,11 +676,15 @@ void World::Step() {
     time_.realTime += realDelta;
     time_.deltaTime = std::min(realDelta, maximumDeltaTime_) * time_.timeScale;
     time_.gameTime += time_.deltaTime;
+    gameTimeForOtherThreads_.store(time_.gameTime, std::memory_order_release);
 
     // Input first, so that everything the frame runs sees the same touches and keys; then the
     // callbacks other threads handed over, before any game code of the frame.
     if (framePlatform_ != nullptr) {
         framePlatform_->BeginFrame();
+    }
+    for (auto& [id, service] : clockedServices_) {
+        service(time_);
     }
     mainThreadQueue_.Drain();
     RunStarts();
@@ -692,10 +707,18 @@ void World::Step() {
     if (framePlatform_ != nullptr) {
         framePlatform_->DrawFrame();
     }
-    for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
-        Component* c = guiList_[i];
-        if (c->started_ && ShouldRun(c)) {
-            c->OnGUI();
+    {
+        // The immediate-mode GUI's calls have no world argument; they record into this one's.
+        struct GuiPass {
+            World* previous;
+            explicit GuiPass(World* world) : previous(std::exchange(guiPassWorld_, world)) {}
+            ~GuiPass() { guiPassWorld_ = previous; }
+        } pass(this);
+        for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
+            Component* c = guiList_[i];
+            if (c->started_ && ShouldRun(c)) {
+                c->OnGUI();
+            }
         }
     }
 

@@ -127,6 +127,7 @@ public:
     // The longest game step one frame may take (default 1/3 s): a long stall (a debugger, a
     // slow disk) must not turn into one giant step of game time.
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
+    double MaximumDeltaTime() const { return maximumDeltaTime_; }
     TimeSource& GetTimeSource() { return *timeSource_; }
 
     // The window or headless run that reads input, draws and presents each frame; not owned,
@@ -135,6 +136,21 @@ public:
     FramePlatform* GetFramePlatform() const { return framePlatform_; }
 
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
+
+    // A service whose own thread calls back at times of the frames' real-time clock (the
+    // simulated ad network) is told each frame's clocks just before the main-thread queue
+    // drains, and returns once it has delivered everything due by then. What it posts then
+    // lands in a frame that depends on the clock alone, so headless runs repeat. A service must
+    // not add or remove services while it is told the time. Returns an id for
+    // RemoveClockedService.
+    using ClockedService = std::function<void(const FrameTime&)>;
+    int AddClockedService(ClockedService service);
+    void RemoveClockedService(int id);
+    // This frame's game time, for code on another thread (a service's callback), which must not
+    // read Time().
+    double GameTimeFromAnyThread() const {
+        return gameTimeForOtherThreads_.load(std::memory_order_acquire);
+    }
     TaskScheduler& Tasks() { return tasks_; }
     const ObjectRegistry& Registry() const { return registry_; }
 
@@ -185,10 +201,12 @@ public:
         return *static_cast<T*>(slot.get());
     }
     template <typename T>
-    const T* FindStorage() const {
+    T* FindStorage() const {
         auto it = storage_.find(std::type_index(typeid(T)));
-        return it == storage_.end() ? nullptr : static_cast<const T*>(it->second.get());
+        return it == storage_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // The world whose OnGUI pass is running; null outside one.
+    static World* GuiPassWorld() { return guiPassWorld_; }
 
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
@@ -229,6 +247,9 @@ private:
     FrameTime time_;
     TaskScheduler tasks_{time_};
     MainThreadQueue mainThreadQueue_;
+    std::vector<std::pair<int, ClockedService>> clockedServices_;
+    int nextClockedServiceId_ = 1;
+    std::atomic<double> gameTimeForOtherThreads_{0.0};
     FramePlatform* framePlatform_ = nullptr;
     SettingsStore* settings_ = nullptr;
     Screen screen_;
@@ -260,6 +281,7 @@ private:
     std::string pendingScene_;
     std::string activeScene_;
     bool quitRequested_ = false;
+    static inline World* guiPassWorld_ = nullptr;
     double maximumDeltaTime_ = 1.0 / 3.0;
     bool inFrame_ = false;
 };

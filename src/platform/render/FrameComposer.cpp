@@ -8,11 +8,11 @@ FrameComposer::FrameComposer(World& world, TextRasterizer* fonts, std::filesyste
                              FrameRenderer::Options options)
     : world_(world),
       renderer_(world, fonts, options),
-      capture_(world.GetMainThreadQueue(), std::move(dataFolder)) {
+      capture_(world.GetMainThreadQueue(), std::move(dataFolder)),
+      labels_(world.Storage<GuiDrawList>()) {
     world_.SetService<SceneRenderer>(&renderer_);
     world_.SetService<ScreenCapture>(&capture_);
     world_.SetService<FrameComposer>(this);
-    GUI::SetDrawList(&labels_);
 }
 
 FrameComposer::~FrameComposer() {
@@ -24,9 +24,6 @@ FrameComposer::~FrameComposer() {
     }
     if (world_.FindService<FrameComposer>() == this) {
         world_.SetService<FrameComposer>(nullptr);
-    }
-    if (GUI::GetDrawList() == &labels_) {
-        GUI::SetDrawList(nullptr);
     }
 }
 

@@ -22,8 +22,8 @@ class World;
 //   platform overlays             FinishFrame   (ads, system dialogs: over everything)
 //   captures                      FinishFrame   (what the player sees, overlays included)
 //
-// While it lives it is the world's SceneRenderer, ScreenCapture and FrameComposer and holds the
-// immediate-mode GUI's draw list; it must go before the world does.
+// While it lives it is the world's SceneRenderer, ScreenCapture and FrameComposer; it must go
+// before the world does.
 class FrameComposer {
 public:
     static constexpr std::array<std::string_view, 4> kPasses = {
@@ -56,7 +56,7 @@ private:
     World& world_;
     FrameRenderer renderer_;
     ScreenCapture capture_;
-    GuiDrawList labels_;
+    GuiDrawList& labels_;  // in the world's storage
     OverlayPass overlays_;
     FrameBuffer frame_;
 };

@@ -79,6 +79,7 @@ public:
     void Say(std::string text) { calls.push_back("Say(" + text + ")"); }
     void Scale(float f) { calls.push_back("Scale(" + std::to_string(f) + ")"); }
     void Pick(Ref<GameObject> o) { calls.push_back("Pick(" + (o ? o->GetName() : "none") + ")"); }
+    void Show(bool on) { calls.push_back(on ? "Show(true)" : "Show(false)"); }
 
     static void Reflect(ClassBuilder<Dancer>& c) {
         c.Name("Dancer").Base<Puppet>().Requires<Partner, Stand>();
@@ -106,6 +107,7 @@ public:
         c.Method<&Dancer::Say>("Say");
         c.Method<&Dancer::Scale>("Scale");
         c.Method<&Dancer::Pick>("Pick");
+        c.Method<&Dancer::Show>("Show");
     }
 };
 
@@ -279,6 +281,8 @@ TEST(Reflection, MethodsByNameWithArguments) {
         {"Scale", MethodInfo::Parameter::Float, 2, false},
         {"Pick", MethodInfo::Parameter::SceneObject, Ref<GameObject>(&stage), true},
         {"Pick", MethodInfo::Parameter::SceneObject, {}, false},
+        {"Show", MethodInfo::Parameter::Bool, false, true},
+        {"Show", MethodInfo::Parameter::Bool, 1, false},
     };
     for (const Case& c : cases) {
         const MethodInfo* m = cls.FindMethod(c.method);
@@ -286,8 +290,8 @@ TEST(Reflection, MethodsByNameWithArguments) {
         EXPECT_EQ(m->parameter, c.parameter) << c.method;
         EXPECT_EQ(m->invoke(d, c.argument), c.fits) << c.method;
     }
-    EXPECT_THAT(d.calls,
-                ElementsAre("Reset()", "SetCount(3)", "Say(hi)", "Scale(1.500000)", "Pick(stage)"));
+    EXPECT_THAT(d.calls, ElementsAre("Reset()", "SetCount(3)", "Say(hi)", "Scale(1.500000)",
+                                     "Pick(stage)", "Show(false)"));
     EXPECT_EQ(cls.FindMethod("Reset")->declaringClass, &ClassOf<Puppet>());
     EXPECT_EQ(cls.FindMethod("Dance"), nullptr);
     EXPECT_EQ(ClassOf<Puppet>().FindMethod("Say"), nullptr)
@@ -341,6 +345,11 @@ TEST(Reflection, MethodCallInvokesWithAnArgument) {
         {{target, "Scale", 2}, {}, true, nullptr},    // whole numbers fit a float parameter
         {{target, "Pick", Ref<GameObject>(&stage)}, {}, true, nullptr},
         {{target, "Reset", {}}, {}, true, nullptr},
+        {{target, "Show", true}, {}, true, nullptr},
+        {{target, "Show", 1},
+         {},
+         false,
+         "Cannot call Show on Dancer of object \"stage\": the argument does not fit"},
         {{target, "Say", 3},
          {},
          false,
@@ -361,7 +370,7 @@ TEST(Reflection, MethodCallInvokesWithAnArgument) {
         }
     }
     EXPECT_THAT(d.calls, ElementsAre("SetCount(7)", "SetCount(8)", "SetCount(7)", "Scale(2.000000)",
-                                     "Pick(stage)", "Reset()"));
+                                     "Pick(stage)", "Reset()", "Show(true)"));
 }
 
 namespace {

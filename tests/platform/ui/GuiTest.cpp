@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
 #include "CallbackFramePlatform.h"
+#include "platform/core/World.h"
 
 namespace platform {
 namespace {
@@ -24,12 +24,17 @@ public:
     static void Reflect(ClassBuilder<FrameLabel>& c) { c.Name("FrameLabel").Base<Component>(); }
 };
 
-TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheBoundDrawList) {
+TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheirWorldsDrawList) {
     World world;
     world.GetScreen().SetSize(1080, 1917);
     world.CreateObject("fps").AddComponent<FrameLabel>();
-    GuiDrawList drawList;
-    GUI::SetDrawList(&drawList);
+    World other;  // draws labels too, but its GUI pass does not run
+    GuiDrawList& otherList = other.Storage<GuiDrawList>();
+    EXPECT_EQ(world.FindStorage<GuiDrawList>(), nullptr);
+    world.Step();  // a world that draws nothing records nothing
+    EXPECT_EQ(world.FindStorage<GuiDrawList>(), nullptr);
+
+    GuiDrawList& drawList = world.Storage<GuiDrawList>();
     // The renderer starts each frame's GUI afresh.
     testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { drawList.Clear(); }});
 
@@ -37,15 +42,14 @@ TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheBoundDrawList) {
     world.Step();
     ASSERT_EQ(drawList.Labels().size(), 1u);
     const GuiLabel& label = drawList.Labels()[0];
-    EXPECT_EQ(label.text, "frame 2");
+    EXPECT_EQ(label.text, "frame 3");
     EXPECT_EQ(label.position, (Rect{0, 1726, 1080, 191}));
     EXPECT_EQ(label.style.fontSize, 191);
     EXPECT_EQ(label.style.alignment, TextAnchor::UpperLeft);
+    EXPECT_TRUE(otherList.Labels().empty());
 
-    GUI::SetDrawList(nullptr);
-    drawList.Clear();
-    world.Step();
-    EXPECT_TRUE(drawList.Labels().empty());
+    GUI::Label({0, 0, 1, 1}, "outside any GUI pass");  // dropped
+    EXPECT_EQ(drawList.Labels().size(), 1u);
 }
 
 }  // namespace
