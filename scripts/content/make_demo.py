@@ -53,6 +53,9 @@ TAB_SLOTS = {
     "Costume": [COSTUME],
     "Backgrounds": [BACKGROUND],
 }
+# Costumes with a hood of their own (the cat's and the bunny's ears) hide the hair: putting one on
+# takes the hair off, and the doll remembers it for when the Hair slot is left empty again.
+HOODED_ITEMS = {"costume_01", "costume_02"}
 # A face never goes blank, and there is always a background.
 SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
 # Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
@@ -220,7 +223,8 @@ def write_item_templates():
                                                               picture["center"]["y"], 0]
             obj = {"id": ids(), "name": item_name, "position": position, "components": [
                 {"id": ids(), "class": "EquippableItem", "fields": {
-                    "neededSlots": TAB_SLOTS[name],
+                    "neededSlots": TAB_SLOTS[name] + ([HAIR] if item_name in HOODED_ITEMS
+                                                      else []),
                     "iconSprite": asset(picture.get("icon", key + "_icon")),
                     # The last item of every tab but the face parts waits for an unlock.
                     "locking": index == len(tab["items"]) - 1 and name not in FACE_TABS,

@@ -110,9 +110,13 @@ int RunApp(const AppOptions& options) {
                 world, host->Script(), {&host->Content().Index(), &host->Resources()}});
     }
 
+    if (automation) {
+        automation->ApplySettingsBeforeTheScene();
+    }
     std::string scene = options.scene.empty() ? kStartScene : options.scene;
     if (!world.LoadSceneNow(scene)) {
-        platform::Log::ErrorF("Cannot start: the scene \"{}\" could not be loaded", scene);
+        // The loader's line names the scene and says why.
+        platform::Log::Error("Cannot start: the first scene could not be loaded");
         return 1;
     }
     if (automation) {

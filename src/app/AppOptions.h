@@ -15,6 +15,13 @@ struct PixelSize {
     int height = 0;
 };
 
+// The ranges the command line accepts: a run that would never end, or would take more frames
+// than anyone waits for, is refused at once.
+inline constexpr int kMaximumFrames = 100'000'000;
+inline constexpr double kMaximumSeconds = 1'000'000.0;
+inline constexpr double kShortestFixedFrame = 0.0001;
+inline constexpr double kLongestFixedFrame = 10.0;
+
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;

@@ -14,6 +14,7 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/WebFetch.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -73,6 +74,17 @@ AutomationRunner::~AutomationRunner() {
     platform::Log::RemoveSink(logSink_);
     if (platform::Button* button = pressed_.Get()) {
         button->RemoveListener(pressListener_);
+    }
+}
+
+void AutomationRunner::ApplySettingsBeforeTheScene() {
+    while (status_ == Status::Running && next_ < script_.commands.size() &&
+           script_.commands[next_].kind == ScriptCommandKind::SetSetting) {
+        const ScriptCommand& command = script_.commands[next_++];
+        Info(command, command.source);
+        if (!Start(command)) {
+            status_ = Status::Failed;
+        }
     }
 }
 
@@ -200,6 +212,11 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                 return Fail(command, fmt::format("expect-scene: the scene is \"{}\", not \"{}\"",
                                                  world.ActiveSceneName(), command.text));
             }
+            return true;
+        case ScriptCommandKind::ExpectSetting:
+            return ExpectSetting(command);
+        case ScriptCommandKind::SetSetting:
+            world.Settings().SetInt(command.text, *command.settingValue);
             return true;
         case ScriptCommandKind::Quit:
             world.Quit();
@@ -398,6 +415,26 @@ bool AutomationRunner::ExpectLog(const ScriptCommand& command) {
     }
     return Fail(command,
                 fmt::format("expect-log: no log line so far contains \"{}\"", command.text));
+}
+
+bool AutomationRunner::ExpectSetting(const ScriptCommand& command) {
+    const platform::SettingsStore& settings = target_.world.Settings();
+    const std::string& key = command.text;
+    if (!settings.HasKey(key)) {
+        if (!command.settingValue) {
+            return true;
+        }
+        return Fail(command, fmt::format("expect-setting: \"{}\" is not set", key));
+    }
+    const int value = settings.GetInt(key, 0);
+    if (!command.settingValue) {
+        return Fail(command, fmt::format("expect-setting: \"{}\" is set, to {}", key, value));
+    }
+    if (value != *command.settingValue) {
+        return Fail(command, fmt::format("expect-setting: \"{}\" is {}, not {}", key, value,
+                                         *command.settingValue));
+    }
+    return true;
 }
 
 void AutomationRunner::Wait(int frames, std::function<bool()> finish) {

@@ -40,6 +40,8 @@ constexpr CommandSpec kCommands[] = {
     {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2},
     {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1},
     {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
+    {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
+    {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
     {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
 };
@@ -160,6 +162,19 @@ public:
         }
         return *value;
     }
+    // A settings value: a whole number in the int range.
+    int SettingValue(size_t index) {
+        if (!problem_.empty()) {
+            return 0;
+        }
+        std::optional<int> value = ParseWholeNumber(words_[index]);
+        if (!value) {
+            Fail(fmt::format("\"{}\" is not a whole number from {} to {}", words_[index],
+                             std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            return 0;
+        }
+        return *value;
+    }
     void Fail(std::string problem) {
         if (problem_.empty()) {
             problem_ = fmt::format("{}: {} (usage: {})", spec_.name, problem, spec_.usage);
@@ -256,6 +271,15 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
                 } else {
                     read.Fail(fmt::format("\"{}\" is not active, inactive or absent", args[1]));
                 }
+            }
+            break;
+        case ScriptCommandKind::ExpectSetting:
+        case ScriptCommandKind::SetSetting:
+            command.text = args[0];
+            if (command.text.empty()) {
+                read.Fail("the key is empty");
+            } else if (grammar.kind == ScriptCommandKind::SetSetting || args[1] != "absent") {
+                command.settingValue = read.SettingValue(1);
             }
             break;
         case ScriptCommandKind::Press:

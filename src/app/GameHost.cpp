@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+
 #include "app/Classes.h"
 #include "app/OnDemandTextures.h"
 #include "app/ResourceLoaders.h"
@@ -65,6 +67,11 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     h.world_ = std::make_unique<platform::World>(MakeClock(options, h.manualClock_));
     platform::World& world = *h.world_;
     world.SetSettings(h.settings_.get());
+    if (options.clock == HostOptions::Clock::Fixed) {
+        // A fixed frame is exactly the game time it asks for; the clamp is for a real clock's
+        // stalls.
+        world.SetMaximumDeltaTime(std::max(world.MaximumDeltaTime(), options.frameDuration));
+    }
     world.GetScreen().SetSize(options.screenSize.width, options.screenSize.height);
 
     h.resources_ =

@@ -24,6 +24,8 @@
 
 namespace game {
 
+class Locking;
+
 // The dress-up screen. It sits on the scene object that carries the screen's orthographic
 // camera and its TouchScreen. At creation it finds its panels by name, builds the tab strip and
 // either shows the doll selection or starts at once with a preset doll; a doll start copies the
@@ -110,8 +112,9 @@ private:
     float defaultCameraOrthoSize = 8.0f;
 
 public:
-    // Seconds the camera takes to glide to a tab's framing; 0 jumps.
-    float cameraTransitionDurationSec = 0.5f;
+    // Seconds the camera takes to glide to a tab's framing; 0 jumps. Only the scene gives it a
+    // glide: a scene that leaves it out jumps.
+    float cameraTransitionDurationSec = 0.0f;
     // The portrait-zoom button (animator flag "portret").
     platform::Ref<platform::GameObject> btn_portret;
     // Moved down on screens with a bottom safe-area inset.
@@ -126,7 +129,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Makes and dresses a doll from `dollTemplate`, an object with a Doll on its root. The
-    // doll-selection buttons call it with their doll templates.
+    // doll-selection buttons call it with their doll templates. Anything else is one error
+    // line, and nothing changes: the selection stays, nothing is written.
     void StartGameWithDoll(platform::Ref<platform::GameObject> dollTemplate);
 
     // ---- tab strip (GameDressUpTabStrip.cpp) ---------------------------------------------------
@@ -149,12 +153,16 @@ public:
 
     // ---- items panel (GameDressUpItemsPanel.cpp) -----------------------------------------------
     void PopulateItemsButtons();
+    // The same with the lock controller already looked up (null when there is none), so that
+    // one refill looks it up, and reports it missing, once.
+    void PopulateItemsButtons(const Locking* locks);
     void AdjustItemsPanelSize();
     void ResetItemsScrollRect();
     void CreateNewItemsButtons();
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnPos(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
+    void UpdateItemBtnImage(int itemIndex, const Locking* locks);
     // Repaints which item buttons show the worn background.
     void RefreshEquipStateOfItemsPanel();
     // The item buttons' handler; `btnItem` is the pressed button's own object.

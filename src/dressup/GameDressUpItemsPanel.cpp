@@ -20,6 +20,10 @@ using platform::GameObject;
 using platform::Ref;
 
 void GameDressUp::PopulateItemsButtons() {
+    PopulateItemsButtons(Locking::Instance(GetWorld()));
+}
+
+void GameDressUp::PopulateItemsButtons(const Locking* locks) {
     const size_t n = itemsInSelectedGroup.size();
     AdjustItemsPanelSize();
     ResetItemsScrollRect();
@@ -34,7 +38,7 @@ void GameDressUp::PopulateItemsButtons() {
         if (i < n) {
             button->SetActive(true);
             UpdateItemBtnPos(static_cast<int>(i));
-            UpdateItemBtnImage(static_cast<int>(i));
+            UpdateItemBtnImage(static_cast<int>(i), locks);
         } else {
             button->SetActive(false);
         }
@@ -86,6 +90,10 @@ void GameDressUp::UpdateItemBtnPos(int itemIndex) {
 }
 
 void GameDressUp::UpdateItemBtnImage(int itemIndex) {
+    UpdateItemBtnImage(itemIndex, Locking::Instance(GetWorld()));
+}
+
+void GameDressUp::UpdateItemBtnImage(int itemIndex, const Locking* locks) {
     const size_t i = static_cast<size_t>(itemIndex);
     GameObject* button = btnItems[i].Get();
     const EquippableItem* item = itemsInSelectedGroup[i].Get();
@@ -108,7 +116,7 @@ void GameDressUp::UpdateItemBtnImage(int itemIndex) {
         return;
     }
     bool unlocked = false;
-    if (const Locking* locks = Locking::Instance(GetWorld())) {
+    if (locks != nullptr) {
         // Reused, so that refilling the panel allocates no keys (main thread only).
         static std::string key;
         Locking::WriteUnlockKey(key, lock->GetName(), locks->index_group);

@@ -86,6 +86,11 @@ void GameDressUp::OnAwake() {
     defaultCameraPos = GetTransform().GetPosition();
     if (camera) {
         defaultCameraOrthoSize = camera->orthographicSize;
+    } else {
+        platform::Log::ErrorF(
+            "{} needs a Camera on its own object to frame the tabs, and there is none, so the "
+            "view never moves. Add a Camera to the object {}",
+            PrintScriptLocation(), GetGameObject().GetName());
     }
 
     panelItemGroups = FindSceneObject("PanelItemGroups");
@@ -181,23 +186,28 @@ void GameDressUp::ResetDressUp() {
 }
 
 void GameDressUp::StartGameWithDoll(Ref<GameObject> dollTemplate) {
+    // The argument first: a bad one must leave the screen as it was (the selection shown,
+    // nothing written), not half-started with no doll.
+    const GameObject* original = dollTemplate.Get();
+    if (original == nullptr) {
+        platform::Log::ErrorF(
+            "{}: StartGameWithDoll was given no doll template, so no doll starts. Pass the doll "
+            "template in the button's call",
+            PrintScriptLocation());
+        return;
+    }
+    if (original->GetComponent<Doll>() == nullptr) {
+        platform::Log::ErrorF(
+            "{}: StartGameWithDoll was given \"{}\", which has no Doll on its root object, so no "
+            "doll starts. Pass a doll template, or add a Doll to it",
+            PrintScriptLocation(), original->GetName());
+        return;
+    }
     if (GameObject* panel = panelDollSelection.Get()) {
         panel->SetActive(false);
     }
-    const GameObject* original = dollTemplate.Get();
-    if (original == nullptr) {
-        platform::Log::ErrorF("{}: StartGameWithDoll was given no doll template",
-                              PrintScriptLocation());
-        return;
-    }
     GameObject& copy = GetWorld().Instantiate(*original);
     doll = Ref<Doll>(copy.GetComponent<Doll>());
-    if (!doll) {
-        platform::Log::ErrorF(
-            "{}: the doll template \"{}\" has no Doll on its root object, so nothing can be put "
-            "on. Add a Doll to it",
-            PrintScriptLocation(), original->GetName());
-    }
     if (!itemGroups.empty()) {
         SelectItemGroup(0);
     }

@@ -83,7 +83,8 @@ void GameDressUp::SelectItemGroup(int groupIndex) {
                               PrintScriptLocation(), groupIndex, itemGroups.size());
         return;
     }
-    if (Locking* locks = Locking::Instance(GetWorld())) {
+    Locking* locks = Locking::Instance(GetWorld());
+    if (locks != nullptr) {
         locks->index_group = groupIndex;
     }
     selectedItemGroupIndex = groupIndex;
@@ -94,7 +95,7 @@ void GameDressUp::SelectItemGroup(int groupIndex) {
         itemsInSelectedGroup.clear();
     }
     RefreshSelectedStateOfItemGroupsPanel();
-    PopulateItemsButtons();
+    PopulateItemsButtons(locks);
     SetCameraParamsForItemGroup(groupIndex);
 }
 

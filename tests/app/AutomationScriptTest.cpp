@@ -73,6 +73,15 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c.kind, ScriptCommandKind::Dump);
     EXPECT_EQ(c.text, "out dir/scene.json");
 
+    c = ParseOne("set-setting \"group index\" -1");
+    EXPECT_EQ(c.kind, ScriptCommandKind::SetSetting);
+    EXPECT_EQ(c.text, "group index");
+    EXPECT_EQ(c.settingValue, -1);
+    c = ParseOne("expect-setting FirstLaunch 1");
+    EXPECT_EQ(c.kind, ScriptCommandKind::ExpectSetting);
+    EXPECT_EQ(c.settingValue, 1);
+    EXPECT_EQ(ParseOne("expect-setting FirstLaunch absent").settingValue, std::nullopt);
+
     EXPECT_EQ(ParseOne("quit").kind, ScriptCommandKind::Quit);
 }
 
@@ -122,6 +131,16 @@ TEST(AutomationScriptTest, ABadLineIsReportedWithFileLineAndUsage) {
         {"press \"Play\"now", "a quoted word must be followed by a space"},
         {"press \"\"", "press: the name is empty"},
         {"quit now", "quit: expected 0 arguments, got 1 (usage: quit)"},
+        {"set-setting muz",
+         "set-setting: expected 2 arguments, got 1 (usage: set-setting KEY "
+         "VALUE)"},
+        {"set-setting muz absent",
+         "set-setting: \"absent\" is not a whole number from "
+         "-2147483648 to 2147483647"},
+        {"set-setting muz 2.5", "set-setting: \"2.5\" is not a whole number"},
+        {"set-setting muz 3000000000", "set-setting: \"3000000000\" is not a whole number"},
+        {"expect-setting muz on", "expect-setting: \"on\" is not a whole number"},
+        {"expect-setting \"\" 1", "expect-setting: the key is empty"},
     };
     for (const Case& c : cases) {
         AutomationScript script =

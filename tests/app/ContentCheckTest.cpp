@@ -23,14 +23,20 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using testing::TestData;
 
-// data/broken: a scene with an unknown component class that refers to a template with a field
-// of the wrong type, and a template without problems.
+// data/broken: a scene with an unknown component class and a button that refers to a template
+// with a field of the wrong type, and a template without problems.
 constexpr const char* kTemplateError =
     "Templates/Gadget.json: object \"Gadget\" (id 1), component Heartbeat (id 2), field "
     "\"intervalSeconds\": expects a number, not a text; the field keeps its default";
 constexpr const char* kSceneError =
     "Scenes/Bad.json: object \"Broken\" (id 1): unknown component class \"NoSuchComponent\"; "
     "check the name, or register the class with the ClassRegistry";
+// Its button is bound to a method the template's component does not have: found when the scene
+// is read, not first when someone presses the button.
+constexpr const char* kBindingError =
+    "Scenes/Bad.json: object \"Broken\" (id 1), component Button (id 3), field \"onClick\": "
+    "calls Click on Heartbeat of object \"Gadget\", which has no method of that name, so it "
+    "would do nothing. Check the method's name";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -46,8 +52,8 @@ TEST(ContentCheckTest, PrintsEachErrorLineOnceAndFailsTheCheck) {
     std::ostringstream out;
     EXPECT_EQ(CheckContent(TestData("broken"), out), 1);
     // The scene loads the broken template too; its line is listed under the template only.
-    EXPECT_THAT(Lines(out.str()), ElementsAre(kTemplateError, kSceneError,
-                                              "Content check: 2 errors in 2 of 3 files (1 scene, 2 "
+    EXPECT_THAT(Lines(out.str()), ElementsAre(kTemplateError, kSceneError, kBindingError,
+                                              "Content check: 3 errors in 2 of 3 files (1 scene, 2 "
                                               "templates)"));
     // The lines are printed, not logged a second time.
     EXPECT_THAT(log.Infos(), IsEmpty());

@@ -213,14 +213,16 @@ TEST_F(TouchScreenTest, WithoutARootCanvasOrItsRaycasterItSaysSoAndTakesNoTouchF
         Canvas* rootUICanvas;
         const char* error;
         float tolerance;
+        int32_t dragThreshold;  // set with or without a canvas to scale the tolerance
     };
     const Case cases[] = {
-        {nullptr, "rootUICanvas is not set in TouchScreen on object DressUp", 10.0f},
+        {nullptr, "rootUICanvas is not set in TouchScreen on object DressUp", 10.0f, 10},
         {&withoutRaycaster, "rootUICanvas of TouchScreen on object DressUp has no GraphicRaycaster",
-         20.0f},
+         20.0f, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
+        eventSystem->pixelDragThreshold = 99;
         LogCapture log;
         GameObject& object = world.CreateDetached("DressUp");
         TouchScreen& created = world.AddComponent<TouchScreen>(object);
@@ -230,6 +232,7 @@ TEST_F(TouchScreenTest, WithoutARootCanvasOrItsRaycasterItSaysSoAndTakesNoTouchF
         heard.SubscribeTo(created);
         EXPECT_THAT(log.Errors(), ElementsAre(::testing::StartsWith(c.error)));
         EXPECT_EQ(created.tapTolerancePixels, c.tolerance);
+        EXPECT_EQ(eventSystem->pixelDragThreshold, c.dragThreshold);
 
         Press(Pointer::Finger, {{100, 100}}, {100, 100});  // over the panel
         EXPECT_THAT(heard.events, ElementsAre("down 100,100", "up 100,100", "tap 100,100"));

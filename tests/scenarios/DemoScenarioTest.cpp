@@ -164,6 +164,76 @@ TEST(DemoScenario, TheLoadingBarLeadsToTheDollSelectionAndADollStartsDressed) {
         << ReadText(out.Path() / "run.log");
 }
 
+// The settings a run starts with and those the game writes, checked from a script: an item
+// unlocked in an earlier session stays unlocked, a doll start and a tab press are remembered.
+TEST(DemoScenario, ScriptsSetAndCheckTheSettingsTheGameReadsAndWrites) {
+    TempFolder out;
+    const std::string script =
+        "set-setting Lock4index_group4 1\n"
+        "expect-setting FirstLaunch absent\n" +
+        std::string(kPickDoll) + R"script(
+expect-setting FirstLaunch 1
+press BtnItemGroup4
+wait-seconds 1
+expect-setting group_index 4
+expect-object Lock4 inactive
+set-setting Lock4index_group4 0
+press BtnItemGroup0
+wait-seconds 1
+press BtnItemGroup4
+wait-seconds 1
+expect-object Lock4 active
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    const std::string saved = ReadText(out.Path() / "data" / "settings.json");
+    EXPECT_NE(saved.find("\"Lock4index_group4\": 0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"FirstLaunch\": 1"), std::string::npos) << saved;
+}
+
+// The cat costume's hood takes the Hair slot, so the doll's hair comes off and is remembered.
+// Choosing another hair then takes the costume off: the new hair goes on and the remembered one
+// stays off. (The remembered hair used to come back while the costume came off, and the new
+// hair then took the slot without taking it off: two hairs showed, one of them for good.)
+TEST(DemoScenario, ANewHairOverAHoodedCostumeShowsOnlyTheNewHair) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+expect-object "hair_01(Clone)" active
+touch-drag 950 100 150 100 10
+wait-seconds 1
+touch-drag 950 100 150 100 10
+wait-seconds 2
+press BtnItemGroup13
+wait-seconds 1
+press BtnItem0
+wait-frames 2
+expect-object "costume_01(Clone)" active
+expect-object "hair_01(Clone)" absent
+touch-drag 150 100 950 100 10
+wait-seconds 1
+touch-drag 150 100 950 100 10
+wait-seconds 2
+press BtnItemGroup0
+wait-seconds 1
+press BtnItem1
+wait-frames 2
+expect-object "hair_02(Clone)" active
+expect-object "costume_01(Clone)" absent
+expect-object "hair_01(Clone)" absent
+dump $OUT/dressed.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    nlohmann::json dump = nlohmann::json::parse(ReadText(out.Path() / "dressed.json"));
+    const nlohmann::json* doll = FindObject(dump["objects"], "Doll1(Clone)");
+    ASSERT_NE(doll, nullptr);
+    int hairs = 0;
+    for (const nlohmann::json& child : (*doll)["children"]) {
+        hairs += child["name"].get<std::string>().rfind("hair_", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(hairs, 1);
+}
+
 TEST(DemoScenario, DressingFromThreeTabsShowsOnTheDollAndOnTheButtons) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(

@@ -129,4 +129,11 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
+std::string ShortenedForLog(std::string_view text, size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    return fmt::format("{}... ({} characters)", text.substr(0, limit), text.size());
+}
+
 }  // namespace platform

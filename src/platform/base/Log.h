@@ -41,6 +41,10 @@ public:
     static void RemoveSink(int id);
 };
 
+// `text` as a log line quotes it: at most `limit` characters, the rest replaced by a note of
+// how long it was, so that a bad name from outside never floods the log.
+std::string ShortenedForLog(std::string_view text, size_t limit = 80);
+
 struct LogLine {
     LogLevel level;
     std::string text;

@@ -1,5 +1,7 @@
 #include "platform/core/MethodCall.h"
 
+#include <fmt/format.h>
+
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 
@@ -47,6 +49,15 @@ bool ValueTraits<MethodCall>::Read(MethodCall& call, const nlohmann::json& json,
     if (json.contains("target") && !json["target"].is_null()) {
         Object* o = refs.ResolveJson(json["target"], ClassOf<Component>());
         call.target = Ref<Component>(dynamic_cast<Component*>(o));
+    }
+    // Said when the content is read (and so by the content check), not first when a player
+    // presses the button and nothing happens. The call is kept as written.
+    if (const Component* target = call.target.Get();
+        target != nullptr && target->GetClass().FindMethod(call.method) == nullptr) {
+        refs.ReportFieldError(fmt::format(
+            "calls {} on {} of object \"{}\", which has no method of that name, so it would do "
+            "nothing. Check the method's name",
+            call.method, target->GetClass().name, target->GetGameObject().GetName()));
     }
     call.argument = std::monostate{};
     if (json.contains("argument")) {

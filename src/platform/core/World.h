@@ -127,6 +127,7 @@ public:
     // The longest game step one frame may take (default 1/3 s): a long stall (a debugger, a
     // slow disk) must not turn into one giant step of game time.
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
+    double MaximumDeltaTime() const { return maximumDeltaTime_; }
     TimeSource& GetTimeSource() { return *timeSource_; }
 
     // The window or headless run that reads input, draws and presents each frame; not owned,
