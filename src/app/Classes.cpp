@@ -15,6 +15,7 @@
 #include "platform/ui/UiClasses.h"
 #include "samples/SamplesClasses.h"
 #include "screens/ScreensClasses.h"
+#include "textures/TexturesClasses.h"
 #include "wardrobe/WardrobeClasses.h"
 
 namespace app {
@@ -35,6 +36,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     game::RegisterAdsClasses(registry);
     game::RegisterLocksClasses(registry);
     game::RegisterGalleryClasses(registry);
+    game::RegisterTexturesClasses(registry);
     game::RegisterDressUpClasses(registry);
     game::RegisterScreensClasses(registry);
     game::RegisterSamplesClasses(registry);

@@ -2,11 +2,15 @@
 
 #include "screens/AnimDollSelection.h"
 #include "screens/AudioS.h"
+#include "screens/AxisRotator.h"
+#include "screens/ClorChange.h"
+#include "screens/DesktopKeyToggle.h"
+#include "screens/FpsDisplay.h"
 #include "screens/Loading.h"
-#include "screens/StartAllComponents.h"
 #include "screens/MoreGames.h"
 #include "screens/MoreGamesLoader.h"
 #include "screens/Music.h"
+#include "screens/StartAllComponents.h"
 
 namespace game {
 
@@ -16,6 +20,10 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<StartAllComponents>();
     registry.Register<MoreGames>();
     registry.Register<moreGamesloader>();
+    registry.Register<ClorChange>();
+    registry.Register<FpsDisplay>();
+    registry.Register<AxisRotator>();
+    registry.Register<DesktopKeyToggle>();
     // The music and its switch.
     registry.Register<Music>();
     registry.Register<AudioS>();

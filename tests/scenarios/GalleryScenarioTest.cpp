@@ -150,10 +150,10 @@ quit
     ASSERT_EQ(picture.height, 1920);
     ASSERT_EQ(shown.width, picture.width);
 
-    // Where the interface was, the picture shows the scene behind it: the save and music
-    // buttons, the menu's reset button, the left arrow of the tab strip.
+    // Where the interface and the banner were, the picture shows the scene behind them: the
+    // save and music buttons, the banner's strip, the left arrow of the tab strip.
     for (auto [x, y] :
-         {std::pair{925, 280}, std::pair{585, 280}, std::pair{50, 110}, std::pair{55, 1820}}) {
+         {std::pair{950, 1360}, std::pair{950, 1040}, std::pair{50, 110}, std::pair{55, 1820}}) {
         EXPECT_GT(Distance(picture, shown, x, y), 60.0) << x << ", " << y;
     }
     // The doll's face is as the player saw it, and no popup covers it.
