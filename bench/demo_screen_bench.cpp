@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 fs::path DemoContent() {
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
+    return fs::path(DRESSUP_SOURCE_DIR) / "content";
 }
 
 // A fresh data folder for one rig, removed with it.

@@ -200,25 +200,47 @@ void World::ActivateTree(GameObject& root) {
     }
 }
 
+void World::SettleActiveFlags(GameObject& o) {
+    const bool active = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
+    if (active != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = active;
+        activationChanges_.push_back(&o);
+    }
+    // Only flags change here, so the child list can be walked as it is.
+    for (const std::unique_ptr<GameObject>& child : o.children_) {
+        SettleActiveFlags(*child);
+    }
+}
+
 void World::OnActiveChanged(GameObject& object) {
     // First settle the flags of the whole subtree, then run the hooks, so that a hook sees the
-    // final state of every object below.
-    std::vector<GameObject*> changed;
-    ForEachInTree(object, [&](GameObject& o) {
-        bool active = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
-        if (active != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = active;
-            changed.push_back(&o);
-        }
-    });
+    // final state of every object below. The objects that changed go on a list that nested
+    // calls (a hook that activates something) share, each working past the end it found and
+    // leaving the list as it was: activation allocates nothing once the list has grown.
+    const size_t first = activationChanges_.size();
+    struct Restore {
+        std::vector<GameObject*>& list;
+        size_t size;
+        ~Restore() { list.resize(size); }
+    } restore{activationChanges_, first};
+    SettleActiveFlags(object);
     if (!object.inScene_) {
         return;  // templates and detached trees have no lifecycle
     }
-    for (GameObject* o : changed) {
+    const size_t end = activationChanges_.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* o = activationChanges_[i];
         if (o->IsDestroyed()) {
             continue;
         }
-        for (Component* c : o->Components()) {
+        // By index, up to the components there were: one added by a hook wakes through
+        // AddComponent, and the list only shrinks in the destroy flush.
+        const size_t count = o->components_.size();
+        for (size_t k = 0; k < count && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->IsDestroyed()) {
+                continue;
+            }
             if (o->activeInHierarchy_) {
                 WakeAndEnable(*c);
             } else {

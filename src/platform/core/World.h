@@ -178,6 +178,7 @@ private:
     void PlaceInScene(GameObject& detachedRoot, GameObject* parent);
     void ActivateTree(GameObject& root);
     void OnActiveChanged(GameObject& object);
+    void SettleActiveFlags(GameObject& object);
     void OnEnabledChanged(Component& component);
     void WakeAndEnable(Component& component);
     void Track(Component& component);
@@ -217,6 +218,8 @@ private:
     std::vector<Component*> guiList_;
     std::vector<Component*> pendingStart_;
 
+    // The objects whose active state an activation changed (see OnActiveChanged).
+    std::vector<GameObject*> activationChanges_;
     std::vector<GameObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<GameObject*> destroyBatch_;
