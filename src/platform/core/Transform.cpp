@@ -7,6 +7,10 @@
 
 namespace platform {
 
+void Transform::NoteChange() {
+    owner_.GetWorld().NoteSceneChange();
+}
+
 Transform* Transform::GetParent() const {
     GameObject* parent = owner_.GetParent();
     return parent ? &parent->GetTransform() : nullptr;
@@ -35,6 +39,7 @@ glm::vec3 Transform::GetPosition() const {
 void Transform::SetPosition(glm::vec3 world) {
     const Transform* parent = GetParent();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    NoteChange();
 }
 
 glm::quat Transform::GetRotation() const {
@@ -45,6 +50,7 @@ glm::quat Transform::GetRotation() const {
 void Transform::SetRotation(glm::quat world) {
     const Transform* parent = GetParent();
     localRotation_ = parent ? glm::inverse(parent->GetRotation()) * world : world;
+    NoteChange();
 }
 
 glm::vec3 Transform::GetLossyScale() const {
@@ -71,6 +77,7 @@ void Transform::SetParentKeepingWorld(Transform* parent) {
     SetRotation(rotation);
     Transform* newParent = GetParent();
     localScale_ = newParent ? SafeDivide(scale, newParent->GetLossyScale()) : scale;
+    NoteChange();
 }
 
 void Transform::SetParentKeepingLocal(Transform* parent) {

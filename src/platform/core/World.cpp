@@ -64,6 +64,7 @@ World::~World() {
 }
 
 void World::Register(Object& object, const ClassInfo& cls) {
+    NoteSceneChange();
     registry_.Add(object, cls);
 }
 
@@ -217,6 +218,7 @@ void World::OnActiveChanged(GameObject& object) {
     // final state of every object below. The objects that changed go on a list that nested
     // calls (a hook that activates something) share, each working past the end it found and
     // leaving the list as it was: activation allocates nothing once the list has grown.
+    NoteSceneChange();
     const size_t first = activationChanges_.size();
     struct Restore {
         std::vector<GameObject*>& list;
@@ -256,6 +258,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    NoteSceneChange();
     GameObject& o = *c.gameObject_;
     if (!o.inScene_ || !o.activeInHierarchy_) {
         return;
@@ -406,6 +409,7 @@ void World::MarkDestroyed(GameObject& object) {
     if (object.IsDestroyed()) {
         return;
     }
+    NoteSceneChange();
     ForEachInTree(object, [this](GameObject& o) {
         registry_.MarkDestroyed(o);
         for (auto& c : o.components_) {
@@ -420,6 +424,7 @@ void World::MarkDestroyed(Component& c) {
     if (c.IsDestroyed()) {
         return;
     }
+    NoteSceneChange();
     registry_.MarkDestroyed(c);
     tasks_.StopAllOf(c);
     anythingDestroyed_ = true;

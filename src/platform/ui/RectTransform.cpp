@@ -180,6 +180,7 @@ void RectTransform::ChangeShape(F&& change) {
     // the new: one walk down the tree.
     const RectFrame before = PlacementOf(GetGameObject()).Frame();
     change();
+    GetWorld().NoteSceneChange();
     const RectFrame after = PlacementOf(GetGameObject()).Frame();
     FollowShapeChange(GetGameObject(), before, after);
 }
