@@ -23,6 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/PixelDecodePool.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -60,6 +61,7 @@ public:
     explicit DemoRig(int threads) {
         std::string problem;
         settings = SettingsStore::Open(data.Path(), &problem);
+        world.SetService<PixelDecodeQueue>(&decodePool);
         world.SetSettings(settings.get());
         world.GetScreen().SetSize(1080, 1920);
         app::RegisterAllClasses(classes);
@@ -90,6 +92,7 @@ public:
     DeviceIdentity identity{DevicePlatform::Desktop};
     ScriptedInputSource scriptedInput;
     Input input{&scriptedInput};
+    PixelDecodePool decodePool;
     World world{std::make_unique<FixedTimeSource>(1.0 / 60.0)};
     ClassRegistry classes;
     ResourceStore resources{world, DemoContent() / "Resources"};

@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/PixelDecodePool.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -116,7 +117,10 @@ int RunApp(const AppOptions& options) {
     } else {
         clock = std::make_unique<platform::SystemTimeSource>();
     }
+    // Declared before the world so that it outlives the textures it decodes for.
+    platform::PixelDecodePool decodePool;
     platform::World world(std::move(clock));
+    world.SetService<platform::PixelDecodeQueue>(&decodePool);  // pictures decode as they wake
     world.SetSettings(settings.get());
     world.GetScreen().SetSize(options.screenSize.width, options.screenSize.height);
 
