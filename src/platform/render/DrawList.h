@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/FrameBuffer.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -69,6 +70,10 @@ struct TexturedQuadCommand {
     Rgba8 tint{255, 255, 255, 255};
     TextureSampling sampling = TextureSampling::Nearest;
     const TexelRowSpan* rowSpans = nullptr;  // one per texture row; null when not known
+    // The texture the texels belong to and its version when the command was made, so that a
+    // list kept for later can tell whether they are still the same.
+    Ref<Texture> texture;
+    uint64_t textureVersion = 0;
 };
 
 // Blends `colour`, its alpha scaled by an 8-bit coverage mask (text), with the mask's top-left

@@ -74,11 +74,18 @@ void RasterizeMask(const CoverageMaskCommand& c, FrameBuffer& target, int rowBeg
 }  // namespace
 
 void Rasterize(const DrawList& list, FrameBuffer& target, int rowBegin, int rowEnd) {
+    Rasterize(list, target, PixelBounds{0, rowBegin, target.Width(), rowEnd});
+}
+
+void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip) {
     // Every command's bounds are clipped here as well, so a list made for another picture size
     // can never write outside this one.
-    const PixelBounds whole{0, 0, target.Width(), target.Height()};
-    rowBegin = std::max(rowBegin, 0);
-    rowEnd = std::min(rowEnd, target.Height());
+    const PixelBounds whole = clip.Intersect({0, 0, target.Width(), target.Height()});
+    if (whole.IsEmpty()) {
+        return;
+    }
+    const int rowBegin = whole.y0;
+    const int rowEnd = whole.y1;
     for (const DrawCommand& command : list.Commands()) {
         std::visit(
             [&](auto c) {

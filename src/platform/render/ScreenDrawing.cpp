@@ -28,11 +28,12 @@ ScreenDrawing::~ScreenDrawing() {
 
 void ScreenDrawing::DrawScene() {
     labels_.Clear();
-    renderer_.DrawScene(frame_);
+    renderer_.RecordScene();
 }
 
 const FrameBuffer& ScreenDrawing::FinishFrame() {
-    renderer_.DrawGuiLabels(frame_, labels_);
+    renderer_.RecordGuiLabels(labels_);
+    renderer_.DrawChanges(frame_);
     capture_.TakeFrame(frame_);
     renderer_.EndFrame();
     return frame_;

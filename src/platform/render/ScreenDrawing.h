@@ -27,11 +27,15 @@ public:
     ScreenDrawing(const ScreenDrawing&) = delete;
     ScreenDrawing& operator=(const ScreenDrawing&) = delete;
 
-    // The frame's render step: the scene and the interface (the labels recorded last frame are
-    // dropped, so that this frame's OnGUI records afresh).
+    // The frame's render step: the scene and the interface are recorded (the labels recorded
+    // last frame are dropped, so that this frame's OnGUI records afresh).
     void DrawScene();
-    // After OnGUI: the labels over the frame, then the captures; returns the finished frame.
+    // After OnGUI: the labels are recorded, what changed since the last frame is drawn (nothing
+    // at all when nothing changed, see FrameRenderer::DrawChanges), then the captures take the
+    // picture; returns the finished frame.
     const FrameBuffer& FinishFrame();
+    // True when the last FinishFrame changed no pixel: the window may show what it showed.
+    bool LastFrameUnchanged() const { return renderer_.LastFrameUnchanged(); }
 
     const FrameBuffer& Frame() const { return frame_; }
     FrameRenderer& Renderer() { return renderer_; }
