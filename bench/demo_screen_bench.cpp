@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -110,7 +111,7 @@ const char* const kSetUp[] = {
     "wait-frames 2\npress DollCard1\nwait-seconds 1\npress BtnItemGroup2\nwait-seconds 2\n",
 };
 
-// A steady frame of the screen: logic and drawing, with nothing moving.
+// A frame of the screen drawn whole (as when the camera glides): logic and drawing.
 void BM_DemoScreenFrame(benchmark::State& state) {
     Log::SetStderrEnabled(false);
     DemoRig rig(int(state.range(1)));
@@ -119,6 +120,7 @@ void BM_DemoScreenFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        rig.backend->Drawing().Renderer().RedrawWholeNextFrame();
         rig.world.Step();
     }
     benchmark::DoNotOptimize(rig.backend->LastFrame().Data());
@@ -126,6 +128,59 @@ void BM_DemoScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_DemoScreenFrame)
     ->ArgNames({"case", "threads"})
     ->ArgsProduct({{0, 1, 2}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A steady frame of the screen with nothing moving: logic, and drawing only what changed (here
+// nothing). The counter is the pixels drawn per frame.
+void BM_DemoScreenStillFrame(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    DemoRig rig(int(state.range(1)));
+    if (!rig.loaded || !rig.Play(kSetUp[state.range(0)])) {
+        state.SkipWithError("the demo screen did not reach the case's state");
+        return;
+    }
+    const DrawStats before = rig.backend->Drawing().Renderer().GetDrawStats();
+    for (auto _ : state) {
+        rig.world.Step();
+    }
+    const DrawStats after = rig.backend->Drawing().Renderer().GetDrawStats();
+    state.counters["pixelsPerFrame"] = double(after.allFramesPixels - before.allFramesPixels) /
+                                       double(std::max<uint64_t>(1, after.frames - before.frames));
+}
+BENCHMARK(BM_DemoScreenStillFrame)
+    ->ArgNames({"case", "threads"})
+    ->ArgsProduct({{0, 1, 2}, {1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A press on an item button, which puts the item on or takes it off again: two frames (the
+// finger down, then up), their logic, and drawing what they changed. The counter is the pixels
+// drawn per frame.
+void BM_DemoScreenEquipPress(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    DemoRig rig(int(state.range(0)));
+    if (!rig.loaded || !rig.Play(kSetUp[1])) {
+        state.SkipWithError("the demo screen did not reach the case's state");
+        return;
+    }
+    const DrawStats before = rig.backend->Drawing().Renderer().GetDrawStats();
+    for (auto _ : state) {
+        if (!rig.Play("press BtnItem2\n")) {
+            state.SkipWithError("the press failed");
+            break;
+        }
+    }
+    const DrawStats after = rig.backend->Drawing().Renderer().GetDrawStats();
+    state.counters["pixelsPerFrame"] = double(after.allFramesPixels - before.allFramesPixels) /
+                                       double(std::max<uint64_t>(1, after.frames - before.frames));
+}
+BENCHMARK(BM_DemoScreenEquipPress)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -30,6 +30,7 @@ struct AppOptions {
     PixelSize screenSize{1080, 1920};  // the game's screen: the content's reference resolution
     PixelSize windowSize{540, 960};    // the window when it opens, in desktop points
     std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
+    bool stats = false;  // a line of drawing statistics when the run ends
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help) or nothing to go on.

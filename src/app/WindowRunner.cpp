@@ -73,7 +73,12 @@ void WindowRunner::PollInput() {
 
 void WindowRunner::ShowFrame() {
     // The captures asked for in this frame take its picture before the window shows it.
-    window_->Present(drawing_.FinishFrame());
+    const platform::FrameBuffer& frame = drawing_.FinishFrame();
+    if (drawing_.LastFrameUnchanged()) {
+        window_->PresentAgain();  // nothing new to upload
+    } else {
+        window_->Present(frame);
+    }
     const auto now = std::chrono::steady_clock::now();
     nextFrame_ = std::max(nextFrame_ + kShortestFrame, now);
     if (nextFrame_ > now) {

@@ -60,6 +60,9 @@ public:
     void RecordScene();
     void RecordGuiLabels(const GuiDrawList& labels);
     void DrawChanges(FrameBuffer& frame);
+    // Makes the next DrawChanges draw the whole frame (a window whose picture was lost, a
+    // benchmark of whole frames).
+    void RedrawWholeNextFrame() { shown_ = nullptr; }
     // True when the last DrawChanges changed no pixel.
     bool LastFrameUnchanged() const { return stats_.lastFramePixels == 0; }
     DrawStats GetDrawStats() const override { return stats_; }

@@ -39,6 +39,7 @@ public:
 
     const FrameBuffer& Frame() const { return frame_; }
     FrameRenderer& Renderer() { return renderer_; }
+    const FrameRenderer& Renderer() const { return renderer_; }
     ScreenCapture& Capture() { return capture_; }
 
 private:
