@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/ClassRegistry.h"
+#include "platform/assets/AssetsClasses.h"
+#include "platform/assets/Sprite.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentWriter.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
-#include "platform/render/Sprite.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ struct Rig {
     ContentLoader loader{world, classes, resources, ContentFolder(content.Root())};
 
     Rig() {
-        RegisterPlatformClasses(classes);
+        RegisterCoreClasses(classes);
+        RegisterAssetsClasses(classes);
         classes.Register<ItemView>();
     }
     void Clear() {

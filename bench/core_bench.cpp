@@ -196,6 +196,28 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Resolving weak references: 1,000 live objects and 1,000 destroyed ones, read in turn.
+void BM_RefGet(benchmark::State& state) {
+    World world;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 1000; ++i) {
+        refs.emplace_back(&world.CreateObject("live"));
+        GameObject& gone = world.CreateObject("gone");
+        refs.emplace_back(&gone);
+        world.Destroy(gone);
+    }
+    world.Step();
+    for (auto _ : state) {
+        int alive = 0;
+        for (const Ref<GameObject>& ref : refs) {
+            alive += ref.Get() != nullptr;
+        }
+        benchmark::DoNotOptimize(alive);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(refs.size()));
+}
+BENCHMARK(BM_RefGet)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -13,20 +13,10 @@
 
 #include "app/Automation.h"
 #include "app/AutomationScript.h"
-#include "app/Classes.h"
-#include "app/OnDemandTextures.h"
-#include "app/ResourceLoaders.h"
-#include "app/ScreenSupport.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
+#include "app/GameHost.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
-#include "platform/render/PixelDecodePool.h"
-#include "platform/services/DeviceIdentity.h"
-#include "platform/settings/SettingsStore.h"
+#include "platform/render/FrameComposer.h"
 
 namespace {
 
@@ -60,46 +50,30 @@ private:
 class DemoRig {
 public:
     explicit DemoRig(int threads) {
-        std::string problem;
-        settings = SettingsStore::Open(data.Path(), &problem);
-        world.SetService<PixelDecodeQueue>(&decodePool);
-        world.SetSettings(settings.get());
-        world.GetScreen().SetSize(1080, 1920);
-        app::RegisterAllClasses(classes);
-        app::RegisterResourceLoaders(resources);
-        app::UseTexturesDecodedOnFirstUse(resources);
-        world.SetService(&resources);
-        world.SetSceneLoader(content.SceneLoader());
-        world.SetService(&identity);
-        fonts = app::OpenGameFonts(DemoContent());
-        backend = std::make_unique<HeadlessBackend>(world, input, fonts.get(), data.Path(),
-                                                    FrameRenderer::Options{threads});
-        loaded = world.LoadSceneNow("GameDressUp");
+        app::HostOptions options;
+        options.contentDir = DemoContent();
+        options.dataDir = data.Path();
+        options.clock = app::HostOptions::Clock::Fixed;
+        options.presentation = app::HostOptions::Presentation::Headless;
+        options.renderThreads = threads;
+        host = app::GameHost::Create(options);
+        loaded = host && host->World().LoadSceneNow("GameDressUp");
     }
-    ~DemoRig() { backend.reset(); }
 
     // Plays `script` (automation commands) to its end; false when it fails.
     bool Play(const std::string& script) {
         app::AutomationRunner runner(app::ParseAutomationScript(script, "bench"),
-                                     app::AutomationTarget{world, scriptedInput, {}});
+                                     app::AutomationTarget{host->World(), host->Script(), {}});
         while (runner.Advance() == app::AutomationRunner::Status::Running) {
-            world.Step();
+            host->World().Step();
         }
         return runner.GetStatus() != app::AutomationRunner::Status::Failed;
     }
+    World& world() { return host->World(); }
+    FrameRenderer& Renderer() { return host->Composer()->Renderer(); }
 
     TempFolder data;
-    std::unique_ptr<SettingsStore> settings;
-    DeviceIdentity identity{DevicePlatform::Desktop};
-    ScriptedInputSource scriptedInput;
-    Input input{&scriptedInput};
-    PixelDecodePool decodePool;
-    World world{std::make_unique<FixedTimeSource>(1.0 / 60.0)};
-    ClassRegistry classes;
-    ResourceStore resources{world, DemoContent() / "Resources"};
-    ContentLoader content{world, classes, resources, ContentFolder(DemoContent())};
-    std::unique_ptr<SdlTtfTextRasterizer> fonts;
-    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<app::GameHost> host;
     bool loaded = false;
 };
 
@@ -120,10 +94,10 @@ void BM_DemoScreenFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        rig.backend->Drawing().Renderer().RedrawWholeNextFrame();
-        rig.world.Step();
+        rig.Renderer().RedrawWholeNextFrame();
+        rig.world().Step();
     }
-    benchmark::DoNotOptimize(rig.backend->LastFrame().Data());
+    benchmark::DoNotOptimize(rig.host->Composer()->Frame().Data());
 }
 BENCHMARK(BM_DemoScreenFrame)
     ->ArgNames({"case", "threads"})
@@ -141,11 +115,11 @@ void BM_DemoScreenStillFrame(benchmark::State& state) {
         state.SkipWithError("the demo screen did not reach the case's state");
         return;
     }
-    const DrawStats before = rig.backend->Drawing().Renderer().GetDrawStats();
+    const DrawStats before = rig.Renderer().GetDrawStats();
     for (auto _ : state) {
-        rig.world.Step();
+        rig.world().Step();
     }
-    const DrawStats after = rig.backend->Drawing().Renderer().GetDrawStats();
+    const DrawStats after = rig.Renderer().GetDrawStats();
     state.counters["pixelsPerFrame"] = double(after.allFramesPixels - before.allFramesPixels) /
                                        double(std::max<uint64_t>(1, after.frames - before.frames));
 }
@@ -166,14 +140,14 @@ void BM_DemoScreenEquipPress(benchmark::State& state) {
         state.SkipWithError("the demo screen did not reach the case's state");
         return;
     }
-    const DrawStats before = rig.backend->Drawing().Renderer().GetDrawStats();
+    const DrawStats before = rig.Renderer().GetDrawStats();
     for (auto _ : state) {
         if (!rig.Play("press BtnItem2\n")) {
             state.SkipWithError("the press failed");
             break;
         }
     }
-    const DrawStats after = rig.backend->Drawing().Renderer().GetDrawStats();
+    const DrawStats after = rig.Renderer().GetDrawStats();
     state.counters["pixelsPerFrame"] = double(after.allFramesPixels - before.allFramesPixels) /
                                        double(std::max<uint64_t>(1, after.frames - before.frames));
 }

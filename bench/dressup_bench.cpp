@@ -1,10 +1,12 @@
-// The dress-up screen: switching tabs once the button pool is full, and starting the screen.
+// The dress-up screen: switching tabs once the button pool is full, starting the screen, and a
+// tap on the doll.
 // Run from the release build; medians over 5 repetitions.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The tests' fixture content and scene builder, so that both measure the same scene.
@@ -73,5 +75,49 @@ BENCHMARK(BM_StartUpWith15TabsOf20Items)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// A tap on a doll that wears an item in each of the 15 slots, every item's part under the
+// finger (the question is asked about the frontmost), then the answer "no": the point query,
+// the choice by sorting order and the popup. Nothing is created or destroyed.
+void BM_TapOnADollWearingFifteenOverlappingItems(benchmark::State& state) {
+    DressUpRig rig(FixtureData());
+    rig.UsePresetDoll();
+    nlohmann::json defaults = nlohmann::json::array();
+    for (int slot = 0; slot < 15; ++slot) {
+        const std::string name = "tap_" + std::to_string(slot);
+        nlohmann::json item = {
+            {"id", 2}, {"class", "EquippableItem"}, {"fields", {{"neededSlots", {slot}}}}};
+        nlohmann::json renderer = {
+            {"id", 3}, {"class", "SpriteRenderer"}, {"fields", {{"sortingOrder", slot}}}};
+        nlohmann::json collider = {
+            {"id", 4}, {"class", "BoxCollider2D"}, {"fields", {{"size", {4, 4}}}}};
+        nlohmann::json root = {
+            {"id", 1}, {"name", name}, {"components", {item, renderer, collider}}};
+        rig.WriteContentFile("Templates/Items/" + name + ".json",
+                             {{"format", 1}, {"objects", {root}}});
+        defaults.push_back({{"template", "Items/" + name}, {"ref", 2}});
+    }
+    rig.ScreenFields()["itemsEquippedByDefault"] = defaults;
+    rig.ScreenFields()["slotsThatCantBeEmpty"] = nlohmann::json::array();
+    rig.ScreenFields()["cameraTransitionDurationSec"] = 0;
+    if (!rig.Load()) {
+        state.SkipWithError("the fixture scene did not load");
+        return;
+    }
+    game::GameDressUp& screen = rig.Screen();
+    const glm::vec3 centre =
+        screen.GetComponent<platform::Camera>()->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+    for (auto _ : state) {
+        game::GameDressUpTestPeer::HandleOnTouchDownEvent(screen, centre);
+        benchmark::DoNotOptimize(game::GameDressUpTestPeer::PendingItem(screen));
+        screen.OnUnequipItemA(false);
+    }
+    game::GameDressUpTestPeer::HandleOnTouchDownEvent(screen, centre);
+    const game::EquippableItem* asked = game::GameDressUpTestPeer::PendingItem(screen);
+    if (asked == nullptr || asked->GetGameObject().GetName() != "tap_14(Clone)") {
+        state.SkipWithError("the tap did not find the frontmost item");
+    }
+}
+BENCHMARK(BM_TapOnADollWearingFifteenOverlappingItems)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

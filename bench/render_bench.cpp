@@ -176,7 +176,7 @@ void BM_DressUpFrame(benchmark::State& state) {
     DressUpScene scene(int(state.range(0)));
     scene.world.Step();  // textures' spans and text masks are made on the first frame
     for (auto _ : state) {
-        scene.backend->Drawing().Renderer().RedrawWholeNextFrame();
+        scene.backend->Composer().Renderer().RedrawWholeNextFrame();
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
@@ -197,7 +197,7 @@ void BM_DressUpFrameZoomed(benchmark::State& state) {
     scene.camera->GetTransform().SetLocalPosition({0, 2, -10});
     scene.world.Step();
     for (auto _ : state) {
-        scene.backend->Drawing().Renderer().RedrawWholeNextFrame();
+        scene.backend->Composer().Renderer().RedrawWholeNextFrame();
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace {
@@ -60,6 +61,44 @@ void BM_SetIntAndFlush(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetIntAndFlush)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Changes one setting in every frame, like a volume slider being dragged.
+class VolumeSlider : public platform::Component {
+public:
+    int volume = 0;
+    void Update() override { GetWorld().Settings().SetInt("audio.music", ++volume); }
+    static void Reflect(platform::ClassBuilder<VolumeSlider>& c) {
+        c.Name("VolumeSlider").Base<platform::Component>();
+    }
+};
+
+// What a frame in which a setting changes costs the main thread: the frame loop, the change and
+// the end-of-frame save, measured as the game runs it (world.Step()).
+void BM_SettingsChangeFrame(benchmark::State& state) {
+    BenchFolder folder;
+    std::unique_ptr<platform::SettingsStore> store = OpenTypicalStore(folder.Path());
+    if (store == nullptr) {
+        state.SkipWithError("cannot open the settings store");
+        return;
+    }
+    {
+        platform::World world(std::make_unique<platform::FixedTimeSource>(1.0 / 60.0));
+        world.SetSettings(store.get());
+        world.CreateObject("Slider").AddComponent<VolumeSlider>();
+        world.Step();  // Start
+        for (auto _ : state) {
+            world.Step();
+        }
+    }
+    // The last change must reach the disk before the next repetition's folder is made.
+    if (!store->Flush()) {
+        state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(BM_SettingsChangeFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

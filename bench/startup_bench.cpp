@@ -14,19 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Classes.h"
-#include "app/OnDemandTextures.h"
-#include "app/ResourceLoaders.h"
-#include "app/ScreenSupport.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
+#include "app/GameHost.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
-#include "platform/render/PixelDecodePool.h"
-#include "platform/settings/SettingsStore.h"
 
 extern char** environ;
 
@@ -99,52 +89,36 @@ BENCHMARK(BM_StartUpProcess)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The game as the app builds it, up to loading a scene.
+// The game as the app builds it (the host), up to loading a scene.
 struct StartUpRig {
-    explicit StartUpRig(bool decodeAhead) {
-        std::string problem;
-        settings = SettingsStore::Open(data, &problem);
-        if (decodeAhead) {
-            world.SetService<PixelDecodeQueue>(&pool);
-        }
-        world.SetSettings(settings.get());
-        world.GetScreen().SetSize(1080, 1920);
-        app::RegisterAllClasses(classes);
-        app::RegisterResourceLoaders(resources);
-        app::UseTexturesDecodedOnFirstUse(resources);
-        world.SetService(&resources);
-        world.SetSceneLoader(content.SceneLoader());
-        fonts = app::OpenGameFonts(DemoContent());
-        backend = std::make_unique<HeadlessBackend>(world, input, fonts.get(), data);
+    StartUpRig() {
+        app::HostOptions options;
+        options.contentDir = DemoContent();
+        options.dataDir = data;
+        options.clock = app::HostOptions::Clock::Fixed;
+        options.presentation = app::HostOptions::Presentation::Headless;
+        host = app::GameHost::Create(options);
     }
     ~StartUpRig() {
-        backend.reset();
+        host.reset();
         std::error_code ignored;
         fs::remove_all(data, ignored);
     }
+    bool Load() { return host && host->World().LoadSceneNow("GameDressUp"); }
 
     fs::path data = FreshFolder();
-    std::unique_ptr<SettingsStore> settings;
-    ScriptedInputSource script;
-    Input input{&script};
-    PixelDecodePool pool;
-    World world{std::make_unique<FixedTimeSource>(1.0 / 60.0)};
-    ClassRegistry classes;
-    ResourceStore resources{world, DemoContent() / "Resources"};
-    ContentLoader content{world, classes, resources, ContentFolder(DemoContent())};
-    std::unique_ptr<SdlTtfTextRasterizer> fonts;
-    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<app::GameHost> host;
 };
 
 // Reading the dress-up scene and its templates, building and waking it (pictures are read
-// only as far as their sizes).
+// only as far as their sizes, and start decoding on other threads as their graphics wake).
 void BM_StartUpLoadScene(benchmark::State& state) {
     Log::SetStderrEnabled(false);
     for (auto _ : state) {
         state.PauseTiming();
-        auto rig = std::make_unique<StartUpRig>(false);
+        auto rig = std::make_unique<StartUpRig>();
         state.ResumeTiming();
-        const bool loaded = rig->world.LoadSceneNow("GameDressUp");
+        const bool loaded = rig->Load();
         state.PauseTiming();
         rig.reset();
         if (!loaded) {
@@ -156,20 +130,22 @@ void BM_StartUpLoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpLoadScene)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Loading the scene and its first frame: decoding the pictures it shows and drawing it, with the
-// pictures decoded ahead on other threads while the scene loads (1) or each when first drawn
-// (0). Less BM_StartUpLoadScene, this is what the first pictures and the first frame cost.
+// Loading the scene and drawing its first frame, the pictures it shows decoded on the way.
+// Less BM_StartUpLoadScene, this is what the first pictures and the first frame cost.
 void BM_StartUpLoadSceneAndFirstFrame(benchmark::State& state) {
     Log::SetStderrEnabled(false);
     for (auto _ : state) {
         state.PauseTiming();
-        auto rig = std::make_unique<StartUpRig>(state.range(0) != 0);
+        auto rig = std::make_unique<StartUpRig>();
         state.ResumeTiming();
-        const bool loaded = rig->world.LoadSceneNow("GameDressUp");
-        rig->world.Step();
+        const bool loaded = rig->Load();
+        if (loaded) {
+            rig->host->World().Step();
+        }
         state.PauseTiming();
         rig.reset();
         if (!loaded) {
@@ -180,9 +156,6 @@ void BM_StartUpLoadSceneAndFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpLoadSceneAndFirstFrame)
-    ->ArgName("decodeAhead")
-    ->Arg(0)
-    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -11,6 +11,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/input/InputFramePlatform.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ class TouchScreenScene {
 public:
     TouchScreenScene() {
         world.GetScreen().SetSize(1080, 1920);
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-
         GameObject& canvasObject = world.CreateObject("Canvas");
         Canvas& canvas = canvasObject.AddComponent<Canvas>();
         canvas.uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -72,6 +68,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
     TouchScreen* touchScreen = nullptr;
     EventCounter* counter = nullptr;
 };

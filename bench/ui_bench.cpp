@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/input/InputFramePlatform.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ class ItemsScreen {
 public:
     ItemsScreen() {
         world.GetScreen().SetSize(1080, 1920);
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-
         GameObject& canvasObject = world.CreateObject("Canvas");
         Canvas& canvas = canvasObject.AddComponent<Canvas>();
         canvas.uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -83,6 +79,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
 };
 
 // One frame with a finger held on an item button and moving a little each frame (within the

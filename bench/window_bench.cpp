@@ -11,22 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
 #include "app/Automation.h"
 #include "app/AutomationScript.h"
-#include "app/Classes.h"
-#include "app/OnDemandTextures.h"
-#include "app/ResourceLoaders.h"
-#include "app/ScreenSupport.h"
-#include "app/WindowRunner.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
+#include "app/GameHost.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
-#include "platform/render/PixelDecodePool.h"
-#include "platform/settings/SettingsStore.h"
+#include "platform/render/FrameComposer.h"
 
 namespace {
 
@@ -42,32 +32,17 @@ void BM_WindowStillFrame(benchmark::State& state) {
     std::string pattern = (fs::temp_directory_path() / "window-bench-XXXXXX").string();
     const fs::path data = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
     {
-        app::AppOptions options;
-        std::unique_ptr<SdlWindow> window = app::WindowRunner::OpenWindow(options);
-        if (!window) {
+        app::HostOptions options;
+        options.contentDir = DemoContent();
+        options.dataDir = data;
+        options.clock = app::HostOptions::Clock::System;
+        options.presentation = app::HostOptions::Presentation::Window;
+        std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
+        if (!host) {
             state.SkipWithError("no display to open a window on");
             return;
         }
-        std::string problem;
-        std::unique_ptr<SettingsStore> settings = SettingsStore::Open(data, &problem);
-        ScriptedInputSource script;
-        Input input{&script};
-        PixelDecodePool pool;
-        World world{std::make_unique<SystemTimeSource>()};
-        world.SetService<PixelDecodeQueue>(&pool);
-        world.SetSettings(settings.get());
-        world.GetScreen().SetSize(1080, 1920);
-        ClassRegistry classes;
-        app::RegisterAllClasses(classes);
-        ResourceStore resources{world, DemoContent() / "Resources"};
-        app::RegisterResourceLoaders(resources);
-        app::UseTexturesDecodedOnFirstUse(resources);
-        world.SetService(&resources);
-        ContentLoader content{world, classes, resources, ContentFolder(DemoContent())};
-        world.SetSceneLoader(content.SceneLoader());
-        std::unique_ptr<SdlTtfTextRasterizer> fonts = app::OpenGameFonts(DemoContent());
-        auto runner = std::make_unique<app::WindowRunner>(world, input, script, std::move(window),
-                                                          fonts.get(), data);
+        platform::World& world = host->World();
         if (!world.LoadSceneNow("GameDressUp")) {
             state.SkipWithError("the scene did not load");
             return;
@@ -78,7 +53,7 @@ void BM_WindowStillFrame(benchmark::State& state) {
                     "wait-frames 2\npress DollCard1\nwait-seconds 1.5\npress BtnItemGroup4\n"
                     "wait-seconds 2\n",
                     "bench"),
-                app::AutomationTarget{world, script, {}});
+                app::AutomationTarget{world, host->Script(), {}});
             while (pick.Advance() == app::AutomationRunner::Status::Running) {
                 world.Step();
             }
@@ -86,9 +61,8 @@ void BM_WindowStillFrame(benchmark::State& state) {
         for (auto _ : state) {
             world.Step();
         }
-        const DrawStats stats = runner->Drawing().Renderer().GetDrawStats();
+        const DrawStats stats = host->Composer()->Renderer().GetDrawStats();
         state.counters["lastFramePixels"] = double(stats.lastFramePixels);
-        runner.reset();
     }
     std::error_code ignored;
     fs::remove_all(data, ignored);

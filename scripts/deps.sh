@@ -7,7 +7,9 @@ packages=(
     nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libspng-dev
+    libcurl4-openssl-dev
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+    xdg-utils
     xvfb xauth
 )
 

@@ -1,7 +1,7 @@
 """Hand-held things, pets and costumes, on the doll canvas."""
 import math
 
-from body import ARM_L, ARM_R, ARM_W, CX, HAND_L, HAND_R, LEG_L, LEG_R, LEG_W, arm_shapes, \
+from body import ARM_L, ARM_R, ARM_W, CX, HAND_L, HAND_R, HEAD, LEG_L, LEG_R, LEG_W, arm_shapes, \
     leg_shapes, torso_x
 from clothes import bodice, CREW, dots, garment, pants, side, skirt_shape, stripes, waistband
 from svgkit import (P, circle, clipped, darker, ellipse, g, heart, lighter, line, mirror_group,
@@ -260,6 +260,18 @@ def _mittens(c):
     return out
 
 
+def _hood(c, line_c):
+    """A hood around the face, over the hair: the head's outline grown a little, with an oval
+    opening for the face (brows to chin)."""
+    cx, cy, grow = 300, 270, 1.16
+    outer = [(cx + (x - cx) * grow, cy + (y - cy) * grow) for x, y in HEAD]
+    ox, oy, rx, ry = 300, 306, 132, 112
+    opening = (f"M{P(ox - rx, oy)}A{rx} {ry} 0 1 0 {P(ox + rx, oy)}"
+               f"A{rx} {ry} 0 1 0 {P(ox - rx, oy)}Z")
+    hood = path(smooth(outer) + opening, fill=c, fill_rule="evenodd")
+    return outlined([hood], line_c, 4)
+
+
 def costume_cat():
     c = "#8d8fa6"
     light = "#f4f4fa"
@@ -280,7 +292,7 @@ def costume_cat():
         pads += [circle(hx + dx, hy - 10, 4, fill="#ffb3c6") for dx in (-10, 0, 10)]
     return [outlined([tail, *suit, *mitt], darker(c, 0.45), 4), belly,
             stroke_path("M300 540L300 600", darker(c, 0.2), 3), *bell, *pads,
-            outlined(ears, darker(c, 0.45), 4), *inner]
+            _hood(c, darker(c, 0.45)), outlined(ears, darker(c, 0.45), 4), *inner]
 
 
 def costume_bunny():
@@ -301,7 +313,8 @@ def costume_bunny():
            circle(300, 500, 8, fill="#ff7fae", stroke="#d2497f", stroke_width="3")]
     line_c = "#c7a2b8"
     return [outlined([*sl, body, skirt], line_c, 4), clipped([skirt, body], fluff),
-            outlined([tail], line_c, 3), *bow, outlined(ears, line_c, 4), *inner]
+            outlined([tail], line_c, 3), *bow, _hood(c, line_c), outlined(ears, line_c, 4),
+            *inner]
 
 
 def costume_bee():

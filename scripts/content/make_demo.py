@@ -11,6 +11,7 @@ the layout below changes. Only the Python standard library is needed.
 
 import json
 import pathlib
+import re
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -19,9 +20,20 @@ MANIFEST = json.loads((CONTENT / "Resources" / "art-manifest.json").read_text())
 
 REFERENCE = (1080, 1920)
 
-# Slot values of the wardrobe.
-HAIR, BACKGROUND, BROWS, DRESS, EYES, IN_HAND, SMILE, PANTS = 0, 1, 2, 3, 4, 5, 6, 7
-LEGGINGS, SHOES, SHORTS, SKIRTS, TSHIRTS, PETS, COSTUME = 8, 9, 10, 11, 12, 13, 14
+
+
+def read_slot_values():
+    """The wardrobe's slot values, read from the code's own table (src/wardrobe/Slot.h)."""
+    header = (ROOT / "src" / "wardrobe" / "Slot.h").read_text()
+    body = re.search(r"enum class Slot : int32_t \{(.*?)\};", header, re.S).group(1)
+    return {name: int(value) for name, value in re.findall(r"(\w+) = (\d+),", body)}
+
+
+SLOT = read_slot_values()
+HAIR, BACKGROUND, BROWS, DRESS = SLOT["Hair"], SLOT["BackgroundPicture"], SLOT["Brows"], SLOT["Dress"]
+EYES, IN_HAND, SMILE, PANTS = SLOT["Eyes"], SLOT["InHand"], SLOT["Smile"], SLOT["Pants"]
+LEGGINGS, SHOES, SHORTS, SKIRTS = SLOT["Leggings"], SLOT["Shoes"], SLOT["Shorts"], SLOT["Skirts"]
+TSHIRTS, PETS, COSTUME = SLOT["Tshirts"], SLOT["Pets"], SLOT["Costume2"]
 
 # Which slots an item of each tab occupies: a dress is worn instead of a top and a bottom.
 TAB_SLOTS = {
@@ -41,6 +53,9 @@ TAB_SLOTS = {
     "Costume": [COSTUME],
     "Backgrounds": [BACKGROUND],
 }
+# Costumes with a hood of their own (the cat's and the bunny's ears) hide the hair: putting one on
+# takes the hair off, and the doll remembers it for when the Hair slot is left empty again.
+HOODED_ITEMS = {"costume_01", "costume_02"}
 # A face never goes blank, and there is always a background.
 SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
 # Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
@@ -85,6 +100,16 @@ def template(key):
 
 # Every item template's EquippableItem has this id in its file.
 ITEM_COMPONENT_ID = 2
+
+# Sprites are drawn at this many pixels per world unit.
+PIXELS_PER_UNIT = 100
+# A tap on a worn item finds it through a box a little smaller than its picture, so that the
+# picture's transparent corners take fewer taps away from what lies below.
+TAP_BOX_SHARE = 0.9
+
+# The store and web links of the demo (our made-up publisher's pages).
+MORE_GAMES_LINK = "https://play.google.com/store/apps/developer?id=Tarnwick%20Games"
+MORE_GAMES_FILE = "https://tarnwick.example/more-games.txt"
 
 
 def item(key):
@@ -198,13 +223,18 @@ def write_item_templates():
                                                               picture["center"]["y"], 0]
             obj = {"id": ids(), "name": item_name, "position": position, "components": [
                 {"id": ids(), "class": "EquippableItem", "fields": {
-                    "neededSlots": TAB_SLOTS[name],
+                    "neededSlots": TAB_SLOTS[name] + ([HAIR] if item_name in HOODED_ITEMS
+                                                      else []),
                     "iconSprite": asset(picture.get("icon", key + "_icon")),
                     # The last item of every tab but the face parts waits for an unlock.
                     "locking": index == len(tab["items"]) - 1 and name not in FACE_TABS,
                     "hair": name == "Hair"}},
                 {"id": ids(), "class": "SpriteRenderer", "fields": {
-                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}}]}
+                    "sprite": asset(key), "sortingOrder": picture.get("drawOrder", 20)}},
+                # Taps on the doll find the item through this (the tap-to-take-off question).
+                {"id": ids(), "class": "BoxCollider2D", "fields": {"size": [
+                    round(picture["width"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3),
+                    round(picture["height"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3)]}}]}
             if is_background:
                 obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
             template_key = item_template_key(key)
@@ -240,6 +270,55 @@ def write_doll_templates():
     return keys
 
 
+# ---- advertising -------------------------------------------------------------------------------
+
+# The banner is a strip at the top of the safe area: 360 x 56 units at the phones' scale of 3 on
+# the reference screen. The dress-up screen's top bar starts below it.
+BANNER_SPACE = 170
+
+
+def ads_manager(ids):
+    # The start-up gate, the banner and the interstitial: they survive scene loads, so they
+    # live in the first scene and stay for the whole run.
+    return {"id": ids(), "name": "AdsManager", "components": [
+        {"id": ids(), "class": "CarefulAdmobIniter"},
+        {"id": ids(), "class": "BannerAds"},
+        {"id": ids(), "class": "InterstitialAds"}]}
+
+
+def dress_up_ads_objects(ids):
+    # The rewarded ads (what unlocks locked items) and the start-up interstitial of returning
+    # players.
+    return [{"id": ids(), "name": "RewardedAds", "components": [
+                {"id": ids(), "class": "CarefulRewardAdmobAds"}]},
+            {"id": ids(), "name": "StartAllComponents", "components": [
+                {"id": ids(), "class": "StartAllComponents"}]}]
+
+
+def ad_status_panel(ids):
+    # The hidden ad status panel and the hidden place that opens it (at the left edge, below the
+    # top bar): ten presses over all runs arm it, then each press shows or hides the panel.
+    line_id = ids()
+    line = ui_object(ids, "StatusLine", ((0, 0), (1, 1), CENTER, (0, 0), (-40, -20)), [
+        {"id": line_id, "class": "Text", "fields": {
+            "text": "", "fontSize": 30, "alignment": 3, "color": [1, 1, 1, 1],
+            "raycastTarget": False, "richText": True}}])
+    panel_id = ids()
+    panel = ui_object(ids, "AdmobTestPanel", ((0, 1), (1, 1), (0.5, 1),
+                                               (0, -BANNER_SPACE - 380), (-40, 110)), [
+        image(ids, "Sprites/UI/white_pixel", color=(0.1, 0.1, 0.15, 0.8), raycast=False)[1],
+        {"id": panel_id, "class": "AdmobTestPanel", "fields": {"textLine": ref(line_id)}}],
+        [line], active=False)
+    hidden_image_id, hidden_image = image(ids, "Sprites/UI/white_pixel", color=(1, 1, 1, 0))
+    hidden_place = ui_object(ids, "HiddenPlace", ((0, 1), (0, 1), CENTER,
+                                                   (60, -BANNER_SPACE - 300), (100, 100)), [
+        hidden_image,
+        {"id": ids(), "class": "Button", "fields": {
+            "targetGraphic": ref(hidden_image_id),
+            "onClick": [call(panel_id, "OnClick_HiddenClicker")]}}])
+    return [hidden_place, panel]
+
+
 # ---- scenes -----------------------------------------------------------------------------------
 
 def write_loading_scene():
@@ -260,7 +339,7 @@ def write_loading_scene():
             text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
                  "Loading...", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
-          [camera_object(ids, "Camera", 0, 9.6), root])
+          [camera_object(ids, "Camera", 0, 9.6), root, ads_manager(ids)])
 
 
 def write_dress_up_scene(groups, dolls):
@@ -343,10 +422,16 @@ def write_dress_up_scene(groups, dolls):
                                      [call(blur_id, "Bluring")])
 
     unequip_image_id, unequip_image = image(ids, None, raycast=False)
+    # The take-off question: the item's icon between the yes and no answers.
+    answer_yes, _ = button(ids, "BtnUnequipYes", centered((-200, -40), (130, 130)),
+                           "Sprites/UI/btn_yes", [call(game_id, "OnUnequipItemA", True)])
+    answer_no, _ = button(ids, "BtnUnequipNo", centered((200, -40), (130, 130)),
+                          "Sprites/UI/btn_no", [call(game_id, "OnUnequipItemA", False)])
     popup_unequip = ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
         text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
-        ui_object(ids, "ImgItem", centered((0, -20), (160, 160)), [unequip_image])],
+        ui_object(ids, "ImgItem", centered((0, -40), (160, 160)), [unequip_image]),
+        answer_yes, answer_no],
         active=False)
     popup_screenshot = ui_object(ids, "PopupScreenshot", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
@@ -363,12 +448,34 @@ def write_dress_up_scene(groups, dolls):
                                 [{"target": ref(game_id), "method": "StartGameWithDoll",
                                   "argument": template(doll_key)}])
         cards.append(card_button)
+    # The more-games button of the selection: its link comes from a small file on the web,
+    # and is the designer's link until that has arrived.
+    more_games_banner, _ = button(ids, "BtnMoreGamesBanner", centered((0, -600), (150, 150)),
+                                  "Sprites/UI/btn_more_games", [])
+    more_games_id = ids()
+    more_games_banner["components"].extend([
+        {"id": more_games_id, "class": "MoreGames", "fields": {"url": MORE_GAMES_LINK}},
+        {"id": ids(), "class": "moreGamesloader", "fields": {"url": MORE_GAMES_FILE}}])
+    more_games_banner["components"][2]["fields"]["onClick"] = [call(more_games_id, "open")]
     selection = ui_object(ids, "PanelDollSelection", full_screen(), [
         image(ids, "Sprites/UI/white_pixel", color=(1, 0.94, 0.97, 0.92))[1]],
-        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards])
+        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards,
+         more_games_banner])
 
-    top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 220)), [],
-                        [portrait, blur_button])
+    # The menu at the top left: start again, rate the game, more games, the privacy policy.
+    def menu_button(index, name, sprite, method):
+        corner = (0, 1)
+        obj, _ = button(ids, name, (corner, corner, CENTER, (90 + 150 * index, -110), (130, 130)),
+                        sprite, [call(game_id, method)])
+        return obj
+
+    menu = [menu_button(0, "BtnReset", "Sprites/UI/btn_reset", "OnBtnResetPressed"),
+            menu_button(1, "BtnRate", "Sprites/UI/btn_rate", "OnBtnGiveRatingPressed"),
+            menu_button(2, "BtnMoreGames", "Sprites/UI/btn_more_games", "OnBtnMoreGamesPressed"),
+            menu_button(3, "BtnPrivacy", "Sprites/UI/btn_privacy", "PrivacyPol")]
+    top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, -BANNER_SPACE), (0, 220)),
+                        [],
+                        [portrait, blur_button, *menu])
     canvas_root = {"id": ids(), "name": "Canvas", "components": [
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": blur_id, "class": "BtnBlur"},
@@ -380,7 +487,8 @@ def write_dress_up_scene(groups, dolls):
             arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
             arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
-            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection]}
+            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection,
+            *ad_status_panel(ids)]}
 
     # The tabs: one object per item group, with a camera marker where the tab frames a part
     # of the doll. Markers are disabled cameras: only their place and size count.
@@ -436,7 +544,7 @@ def write_dress_up_scene(groups, dolls):
 
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
-    objects = [canvas_root, event_system(ids), *objects, camera]
+    objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)
 
 

@@ -8,21 +8,12 @@
 #include <string>
 
 #include "app/Automation.h"
-#include "app/Classes.h"
 #include "app/ContentCheck.h"
-#include "app/OnDemandTextures.h"
-#include "app/ResourceLoaders.h"
+#include "app/GameHost.h"
 #include "app/ScreenSupport.h"
-#include "app/WindowRunner.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
-#include "platform/render/PixelDecodePool.h"
-#include "platform/services/DeviceIdentity.h"
+#include "platform/render/FrameComposer.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace app {
@@ -98,78 +89,45 @@ int RunApp(const AppOptions& options) {
             return 1;
         }
     }
-    // The window opens first, so that a run without a display stops at once with one line.
-    std::unique_ptr<platform::SdlWindow> window;
-    if (!options.headless) {
-        window = WindowRunner::OpenWindow(options);
-        if (!window) {
-            return 1;
-        }
+    HostOptions hostOptions;
+    hostOptions.contentDir = options.contentDir;
+    hostOptions.dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
+    hostOptions.platform = options.platform;
+    // Headless runs step time by a fixed frame duration so that they repeat exactly.
+    hostOptions.clock = options.headless ? HostOptions::Clock::Fixed : HostOptions::Clock::System;
+    hostOptions.frameDuration = options.fixedFrameDuration;
+    hostOptions.presentation =
+        options.headless ? HostOptions::Presentation::Headless : HostOptions::Presentation::Window;
+    hostOptions.screenSize = options.screenSize;
+    hostOptions.windowSize = options.windowSize;
+    hostOptions.adBehaviour = options.adBehaviour;
+    if (!options.adViewerChosen && !options.headless) {
+        // In a window a person sits in front of the ads: they close them.
+        hostOptions.adBehaviour.viewer = platform::AdViewer::Player;
     }
-
-    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
-    std::string problem;
-    std::unique_ptr<platform::SettingsStore> settings =
-        platform::SettingsStore::Open(dataDir, &problem);
-    if (!settings) {
-        platform::Log::Error(problem);
+    std::unique_ptr<GameHost> host = GameHost::Create(hostOptions);
+    if (!host) {
         return 1;
     }
-
-    platform::DeviceIdentity identity(options.platform);
-    // Headless runs read the player's input from a script.
-    platform::ScriptedInputSource scriptedInput;
-    platform::Input input(&scriptedInput);
-
-    // Headless runs step time by a fixed frame duration so that they repeat exactly.
-    std::unique_ptr<platform::TimeSource> clock;
-    if (options.headless) {
-        clock = std::make_unique<platform::FixedTimeSource>(options.fixedFrameDuration);
-    } else {
-        clock = std::make_unique<platform::SystemTimeSource>();
-    }
-    // Declared before the world so that it outlives the textures it decodes for.
-    platform::PixelDecodePool decodePool;
-    platform::World world(std::move(clock));
-    world.SetService<platform::PixelDecodeQueue>(&decodePool);  // pictures decode as they wake
-    world.SetSettings(settings.get());
-    world.GetScreen().SetSize(options.screenSize.width, options.screenSize.height);
-
-    platform::ClassRegistry classes;
-    RegisterAllClasses(classes);
-    platform::ResourceStore resources(world, options.contentDir / "Resources");
-    RegisterResourceLoaders(resources);
-    UseTexturesDecodedOnFirstUse(resources);  // a scene holds only the pictures it shows
-    world.SetService(&resources);
-    platform::ContentLoader content(world, classes, resources,
-                                    platform::ContentFolder(options.contentDir));
-    world.SetSceneLoader(content.SceneLoader());
-
-    world.SetService(&identity);
-    // Where frames are drawn and shown, input read and sound played: the window, or offscreen.
-    std::unique_ptr<platform::SdlTtfTextRasterizer> fonts = OpenGameFonts(options.contentDir);
-    std::unique_ptr<WindowRunner> windowRunner;
-    std::unique_ptr<platform::HeadlessBackend> headless;
-    if (window) {
-        windowRunner = std::make_unique<WindowRunner>(world, input, scriptedInput,
-                                                      std::move(window), fonts.get(), dataDir);
-    } else {
-        headless = std::make_unique<platform::HeadlessBackend>(world, input, fonts.get(), dataDir);
-    }
-    const platform::ScreenDrawing& drawing =
-        windowRunner ? windowRunner->Drawing() : headless->Drawing();
+    platform::World& world = host->World();
+    platform::SettingsStore& settings = host->Settings();
 
     std::unique_ptr<AutomationRunner> automation;
     if (script) {
         // Made before the scene loads, so that expect-log sees the lines of its creation.
         automation = std::make_unique<AutomationRunner>(
             std::move(*script),
-            AutomationTarget{world, scriptedInput, {&content.Index(), &resources}});
+            AutomationTarget{
+                world, host->Script(), {&host->Content().Index(), &host->Resources()}});
     }
 
+    if (automation) {
+        automation->ApplySettingsBeforeTheScene();
+    }
     std::string scene = options.scene.empty() ? kStartScene : options.scene;
     if (!world.LoadSceneNow(scene)) {
-        platform::Log::ErrorF("Cannot start: the scene \"{}\" could not be loaded", scene);
+        // The loader's line names the scene and says why.
+        platform::Log::Error("Cannot start: the first scene could not be loaded");
         return 1;
     }
     if (automation) {
@@ -189,12 +147,13 @@ int RunApp(const AppOptions& options) {
     platform::Log::InfoF("Stopped after {} frames ({:.2f} s of game time)", world.Time().frameCount,
                          world.Time().gameTime);
     if (options.stats) {
-        LogDrawStats(drawing.Renderer().GetDrawStats());
+        LogDrawStats(host->Composer()->Renderer().GetDrawStats());
     }
-    if (settings->IsDirty() && !settings->Flush()) {
+    if (settings.IsDirty() && !settings.Flush()) {
         return 1;
     }
-    if (options.screenshotAtExit && !SaveFrame(drawing.Frame(), *options.screenshotAtExit)) {
+    if (options.screenshotAtExit &&
+        !SaveFrame(host->Composer()->Frame(), *options.screenshotAtExit)) {
         return 1;
     }
     if (automation && automation->GetStatus() == AutomationRunner::Status::Failed) {

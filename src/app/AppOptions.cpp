@@ -1,11 +1,15 @@
 #include "app/AppOptions.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -24,17 +28,90 @@ PixelSize ParseSize(const std::string& text) {
     return size;
 }
 
+// How much of a bad value a message repeats: enough to recognise it, never a screenful.
+constexpr size_t kQuotedValueLength = 40;
+
+std::string Quoted(const std::string& text) {
+    if (text.size() <= kQuotedValueLength) {
+        return "\"" + text + "\"";
+    }
+    return "\"" + text.substr(0, kQuotedValueLength) + "...\" (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+// A finite number within [lowest, highest], written as plain decimals; anything else (nan, inf,
+// words, numbers out of range) is a usage error that states the range.
+double ParseNumberIn(const char* option, const std::string& text, double lowest, double highest,
+                     const char* what) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || value < lowest ||
+        value > highest) {
+        throw CLI::ValidationError(fmt::format("{}: {} is not {} from {} to {}", option,
+                                               Quoted(text), what, lowest, highest));
+    }
+    return value;
+}
+
+int ParseWholeNumberIn(const char* option, const std::string& text, int lowest, int highest,
+                       const char* what) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < lowest || value > highest) {
+        throw CLI::ValidationError(fmt::format("{}: {} is not {} from {} to {}", option,
+                                               Quoted(text), what, lowest, highest));
+    }
+    return value;
+}
+
+// "viewer=player" applied to the ad network's behaviour; a bad one is a usage error.
+void ApplyAdOption(const std::string& setting, AppOptions& options) {
+    const size_t equals = setting.find('=');
+    if (equals == std::string::npos) {
+        throw CLI::ValidationError("--ad", "expects NAME=VALUE, not \"" + setting + "\"");
+    }
+    const std::string name = setting.substr(0, equals);
+    std::string problem =
+        platform::ApplyAdSetting(options.adBehaviour, name, setting.substr(equals + 1));
+    if (!problem.empty()) {
+        throw CLI::ValidationError("--ad", problem);
+    }
+    options.adViewerChosen = options.adViewerChosen || name == "viewer";
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"A dress-up game. Plays in a window, or headless for automation and tests."};
     cli.add_flag("--headless", options.headless, "Run without a display (offscreen)");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--fixed-dt", options.fixedFrameDuration,
-                   "Frame duration in seconds for headless runs")
-        ->check(CLI::PositiveNumber);
+    cli.add_option_function<std::string>(
+           "--frames",
+           [&options](const std::string& text) {
+               options.frames = ParseWholeNumberIn("--frames", text, 1, kMaximumFrames,
+                                                   "a whole number of frames");
+           },
+           fmt::format("Stop after N frames (1 to {})", kMaximumFrames))
+        ->type_name("N");
+    cli.add_option_function<std::string>(
+           "--seconds",
+           [&options](const std::string& text) {
+               options.seconds =
+                   ParseNumberIn("--seconds", text, 0.0, kMaximumSeconds, "a number of seconds");
+           },
+           fmt::format("Stop after S seconds of game time (0 to {})", kMaximumSeconds))
+        ->type_name("S");
+    cli.add_option_function<std::string>(
+           "--fixed-dt",
+           [&options](const std::string& text) {
+               options.fixedFrameDuration =
+                   ParseNumberIn("--fixed-dt", text, kShortestFixedFrame, kLongestFixedFrame,
+                                 "a frame duration in seconds");
+           },
+           fmt::format("Frame duration in seconds for headless runs ({} to {}, default 1/60)",
+                       kShortestFixedFrame, kLongestFixedFrame))
+        ->type_name("D");
     cli.add_option("--content", options.contentDir, "Content folder")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", options.scene, "Scene to start with");
@@ -66,6 +143,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
                    "Save the last frame drawn to this PNG file when the run ends");
     cli.add_flag("--stats", options.stats,
                  "When the run ends, log how many pixels were drawn per frame");
+    cli.add_option_function<std::vector<std::string>>(
+           "--ad",
+           [&options](const std::vector<std::string>& settings) {
+               for (const std::string& setting : settings) {
+                   ApplyAdOption(setting, options);
+               }
+           },
+           "A setting of the simulated ad network, NAME=VALUE; repeatable (settings: " +
+               platform::AdSettingNames() + "; see docs/automation.md)")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/DeviceIdentity.h"
 
 namespace app {
@@ -13,6 +14,13 @@ struct PixelSize {
     int width = 0;
     int height = 0;
 };
+
+// The ranges the command line accepts: a run that would never end, or would take more frames
+// than anyone waits for, is refused at once.
+inline constexpr int kMaximumFrames = 100'000'000;
+inline constexpr double kMaximumSeconds = 1'000'000.0;
+inline constexpr double kShortestFixedFrame = 0.0001;
+inline constexpr double kLongestFixedFrame = 10.0;
 
 // What the command line asked for.
 struct AppOptions {
@@ -31,6 +39,12 @@ struct AppOptions {
     PixelSize windowSize{540, 960};    // the window when it opens, in desktop points
     std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
     bool stats = false;  // a line of drawing statistics when the run ends
+
+    // The simulated ad network (--ad NAME=VALUE). Unless a viewer is chosen, a window's
+    // full-screen ads wait for the player's close button and a headless run's are watched to
+    // the end.
+    platform::AdNetworkBehaviour adBehaviour;
+    bool adViewerChosen = false;
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help) or nothing to go on.

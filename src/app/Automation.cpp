@@ -6,12 +6,15 @@
 #include <optional>
 #include <utility>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/WebFetch.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -71,6 +74,17 @@ AutomationRunner::~AutomationRunner() {
     platform::Log::RemoveSink(logSink_);
     if (platform::Button* button = pressed_.Get()) {
         button->RemoveListener(pressListener_);
+    }
+}
+
+void AutomationRunner::ApplySettingsBeforeTheScene() {
+    while (status_ == Status::Running && next_ < script_.commands.size() &&
+           script_.commands[next_].kind == ScriptCommandKind::SetSetting) {
+        const ScriptCommand& command = script_.commands[next_++];
+        Info(command, command.source);
+        if (!Start(command)) {
+            status_ = Status::Failed;
+        }
     }
 }
 
@@ -170,6 +184,16 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             identity->SetPlatform(command.platform);
             return true;
         }
+        case ScriptCommandKind::WebAnswer: {
+            auto* web = world.FindService<platform::WebFetch>();
+            if (web == nullptr || web->GetNetwork() != platform::WebFetch::Network::Offline) {
+                return Fail(command,
+                            "web-answer: this run has no offline web to answer from (only "
+                            "headless runs have one)");
+            }
+            web->SetOfflineAnswer(command.text, command.body);
+            return true;
+        }
         case ScriptCommandKind::Screenshot:
             return Screenshot(command);
         case ScriptCommandKind::Dump: {
@@ -189,10 +213,25 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                                                  world.ActiveSceneName(), command.text));
             }
             return true;
+        case ScriptCommandKind::ExpectSetting:
+            return ExpectSetting(command);
+        case ScriptCommandKind::SetSetting:
+            world.Settings().SetInt(command.text, *command.settingValue);
+            return true;
         case ScriptCommandKind::Quit:
             world.Quit();
             next_ = script_.commands.size();
             return true;
+        case ScriptCommandKind::Ad: {
+            auto* network = world.FindService<platform::AdNetwork>();
+            if (network == nullptr) {
+                return Fail(command, "ad: this run has no ad network");
+            }
+            platform::AdNetworkBehaviour behaviour = network->Behaviour();
+            platform::ApplyAdSetting(behaviour, command.text, command.value);
+            network->SetBehaviour(std::move(behaviour));
+            return true;
+        }
     }
     return true;
 }
@@ -376,6 +415,26 @@ bool AutomationRunner::ExpectLog(const ScriptCommand& command) {
     }
     return Fail(command,
                 fmt::format("expect-log: no log line so far contains \"{}\"", command.text));
+}
+
+bool AutomationRunner::ExpectSetting(const ScriptCommand& command) {
+    const platform::SettingsStore& settings = target_.world.Settings();
+    const std::string& key = command.text;
+    if (!settings.HasKey(key)) {
+        if (!command.settingValue) {
+            return true;
+        }
+        return Fail(command, fmt::format("expect-setting: \"{}\" is not set", key));
+    }
+    const int value = settings.GetInt(key, 0);
+    if (!command.settingValue) {
+        return Fail(command, fmt::format("expect-setting: \"{}\" is set, to {}", key, value));
+    }
+    if (value != *command.settingValue) {
+        return Fail(command, fmt::format("expect-setting: \"{}\" is {}, not {}", key, value,
+                                         *command.settingValue));
+    }
+    return true;
 }
 
 void AutomationRunner::Wait(int frames, std::function<bool()> finish) {

@@ -8,7 +8,7 @@
 #include "app/AutomationScript.h"
 #include "app/SceneDump.h"
 #include "platform/core/Object.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/core/ListenerList.h"
 
 namespace platform {
 class Button;
@@ -43,6 +43,10 @@ public:
     AutomationRunner(const AutomationRunner&) = delete;
     AutomationRunner& operator=(const AutomationRunner&) = delete;
 
+    // Runs the set-setting lines at the top of the script, so that the first scene reads them.
+    // Call once, before the scene loads.
+    void ApplySettingsBeforeTheScene();
+
     // Call before every frame. Running: step one frame and call again.
     Status Advance();
 
@@ -72,6 +76,7 @@ private:
     void Drag(const ScriptCommand& command, Pointer pointer);
     bool ExpectObject(const ScriptCommand& command);
     bool ExpectLog(const ScriptCommand& command);
+    bool ExpectSetting(const ScriptCommand& command);
     void Wait(int frames, std::function<bool()> finish = {});
     bool Fail(const ScriptCommand& command, const std::string& what);
     void Info(const ScriptCommand& command, const std::string& what);

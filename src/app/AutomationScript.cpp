@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/services/AdNetworkBehaviour.h"
+
 namespace app {
 namespace {
 
@@ -32,12 +34,16 @@ constexpr CommandSpec kCommands[] = {
     {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2},
     {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4},
     {"platform",      ScriptCommandKind::Platform,     "platform desktop|android|ios",    1, 1},
+    {"web-answer",    ScriptCommandKind::WebAnswer,    "web-answer URL TEXT",             2, 2},
     {"screenshot",    ScriptCommandKind::Screenshot,   "screenshot FILE",                 1, 1},
     {"dump",          ScriptCommandKind::Dump,         "dump FILE",                       1, 1},
     {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2},
     {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1},
     {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
+    {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
+    {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
+    {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
 };
 // clang-format on
 
@@ -156,6 +162,19 @@ public:
         }
         return *value;
     }
+    // A settings value: a whole number in the int range.
+    int SettingValue(size_t index) {
+        if (!problem_.empty()) {
+            return 0;
+        }
+        std::optional<int> value = ParseWholeNumber(words_[index]);
+        if (!value) {
+            Fail(fmt::format("\"{}\" is not a whole number from {} to {}", words_[index],
+                             std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            return 0;
+        }
+        return *value;
+    }
     void Fail(std::string problem) {
         if (problem_.empty()) {
             problem_ = fmt::format("{}: {} (usage: {})", spec_.name, problem, spec_.usage);
@@ -237,6 +256,13 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
                 read.Fail(fmt::format("there is no platform named \"{}\"", args[0]));
             }
             break;
+        case ScriptCommandKind::WebAnswer:
+            command.text = args[0];
+            command.body = args[1];
+            if (command.text.empty()) {
+                read.Fail("the address is empty");
+            }
+            break;
         case ScriptCommandKind::ExpectObject:
             command.text = args[0];
             if (args.size() > 1) {
@@ -245,6 +271,15 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
                 } else {
                     read.Fail(fmt::format("\"{}\" is not active, inactive or absent", args[1]));
                 }
+            }
+            break;
+        case ScriptCommandKind::ExpectSetting:
+        case ScriptCommandKind::SetSetting:
+            command.text = args[0];
+            if (command.text.empty()) {
+                read.Fail("the key is empty");
+            } else if (grammar.kind == ScriptCommandKind::SetSetting || args[1] != "absent") {
+                command.settingValue = read.SettingValue(1);
             }
             break;
         case ScriptCommandKind::Press:
@@ -259,6 +294,17 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             break;
         case ScriptCommandKind::Quit:
             break;
+        case ScriptCommandKind::Ad: {
+            // Checked now on a scratch copy, applied to the network when the line runs.
+            platform::AdNetworkBehaviour scratch;
+            if (std::string problem = platform::ApplyAdSetting(scratch, args[0], args[1]);
+                !problem.empty()) {
+                read.Fail(problem);
+            }
+            command.text = args[0];
+            command.value = args[1];
+            break;
+        }
     }
     return read.Problem();
 }
@@ -288,8 +334,8 @@ std::string ParseLine(std::string_view line, ScriptCommand& command) {
         bool tooFew = args.size() < grammar->minArguments;
         size_t wanted = tooFew ? grammar->minArguments : grammar->maxArguments;
         const char* bound = grammar->minArguments == grammar->maxArguments ? ""
-                            : tooFew                                 ? "at least "
-                                                                     : "at most ";
+                            : tooFew                                       ? "at least "
+                                                                           : "at most ";
         return fmt::format("{}: expected {}{} {}, got {} (usage: {})", grammar->name, bound, wanted,
                            wanted == 1 ? "argument" : "arguments", args.size(), grammar->usage);
     }

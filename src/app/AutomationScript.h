@@ -15,23 +15,27 @@ namespace app {
 
 // What an automation script line asks for. The format is described in docs/automation.md.
 enum class ScriptCommandKind {
-    WaitFrames,    // wait-frames N
-    WaitSeconds,   // wait-seconds S
-    Press,         // press NAME
-    Tap,           // tap X Y              (the mouse)
-    Drag,          // drag X1 Y1 X2 Y2 N   (the mouse)
-    TouchTap,      // touch-tap X Y        (a finger)
-    TouchDrag,     // touch-drag X1 Y1 X2 Y2 N
-    Key,           // key NAME
-    Screen,        // screen W H
-    SafeArea,      // safe-area X Y W H
-    Platform,      // platform desktop|android|ios
-    Screenshot,    // screenshot FILE
-    Dump,          // dump FILE
-    ExpectObject,  // expect-object NAME [active|inactive|absent]
-    ExpectLog,     // expect-log TEXT
-    ExpectScene,   // expect-scene NAME
-    Quit,          // quit
+    WaitFrames,     // wait-frames N
+    WaitSeconds,    // wait-seconds S
+    Press,          // press NAME
+    Tap,            // tap X Y              (the mouse)
+    Drag,           // drag X1 Y1 X2 Y2 N   (the mouse)
+    TouchTap,       // touch-tap X Y        (a finger)
+    TouchDrag,      // touch-drag X1 Y1 X2 Y2 N
+    Key,            // key NAME
+    Screen,         // screen W H
+    SafeArea,       // safe-area X Y W H
+    Platform,       // platform desktop|android|ios
+    WebAnswer,      // web-answer URL TEXT
+    Screenshot,     // screenshot FILE
+    Dump,           // dump FILE
+    ExpectObject,   // expect-object NAME [active|inactive|absent]
+    ExpectLog,      // expect-log TEXT
+    ExpectScene,    // expect-scene NAME
+    ExpectSetting,  // expect-setting KEY VALUE|absent
+    SetSetting,     // set-setting KEY VALUE
+    Quit,           // quit
+    Ad,             // ad NAME VALUE         (a setting of the simulated ad network)
 };
 
 // What expect-object asks of the object.
@@ -46,7 +50,8 @@ enum class ExpectedObjectState {
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     int line = 0;      // 1-based line in the script file
-    std::string text;  // object or scene name, file, log text
+    std::string text;  // object or scene name, file, log text, web address
+    std::string body;  // web-answer's text
     int frames = 0;    // wait-frames, and the frames a drag takes
     double seconds = 0.0;
     glm::vec2 from{0.0f};  // tap position, drag start, screen size (W, H), safe-area corner
@@ -54,7 +59,9 @@ struct ScriptCommand {
     platform::Key key = platform::Key::Unknown;
     platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
     ExpectedObjectState state = ExpectedObjectState::Exists;
-    std::string source;  // the line as written, trimmed, for log lines
+    std::optional<int> settingValue;  // expect-setting and set-setting; none for "absent"
+    std::string value;                // ad: the setting's value
+    std::string source;               // the line as written, trimmed, for log lines
 };
 
 // A parsed script: its commands in order, or the errors of its bad lines.

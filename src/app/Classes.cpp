@@ -1,59 +1,39 @@
 #include "app/Classes.h"
 
-#include "app/ClickCounter.h"
-#include "app/Heartbeat.h"
+#include "ads/AdsClasses.h"
 #include "dressup/DressUpClasses.h"
-#include "framework/TouchScreen.h"
+#include "effects/EffectsClasses.h"
+#include "framework/FrameworkClasses.h"
 #include "locks/LocksClasses.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/ParticleSystem.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics2d/BoxCollider2D.h"
-#include "platform/physics2d/CircleCollider2D.h"
-#include "platform/physics2d/PolygonCollider2D.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/anim/AnimClasses.h"
+#include "platform/assets/AssetsClasses.h"
+#include "platform/audio/AudioClasses.h"
+#include "platform/physics2d/Physics2DClasses.h"
+#include "platform/render/RenderClasses.h"
 #include "platform/ui/UiClasses.h"
-#include "screens/Loading.h"
+#include "samples/SamplesClasses.h"
 #include "screens/ScreensClasses.h"
-#include "wardrobe/Doll.h"
-#include "wardrobe/EquippableItem.h"
-#include "wardrobe/EquippableItemGroup.h"
+#include "wardrobe/WardrobeClasses.h"
 
 namespace app {
 
+// Each folder registers its own classes; this is only the list of folders, in layer order.
 void RegisterAllClasses(platform::ClassRegistry& registry) {
-    using namespace platform;
-    RegisterPlatformClasses(registry);
-    // Rendering, physics, animation and sound.
-    registry.Register<Camera>();
-    registry.Register<RenderTexture>();
-    registry.Register<SpriteRenderer>();
-    registry.Register<BoxCollider2D>();
-    registry.Register<CircleCollider2D>();
-    registry.Register<PolygonCollider2D>();
-    registry.Register<Animator>();
-    registry.Register<ParticleSystem>();
-    registry.Register<AudioClip>();
-    registry.Register<AudioSource>();
-    // The interface.
-    for (const ClassInfo* cls : UiClasses()) {
-        registry.Register(*cls);
-    }
-    // The game.
-    registry.Register<game::TouchScreen>();
-    registry.Register<game::Doll>();
-    registry.Register<game::EquippableItem>();
-    registry.Register<game::EquippableItemGroup>();
-    game::RegisterDressUpClasses(registry);
+    platform::RegisterCoreClasses(registry);
+    platform::RegisterAssetsClasses(registry);
+    platform::RegisterUiClasses(registry);
+    platform::RegisterPhysics2DClasses(registry);
+    platform::RegisterAudioClasses(registry);
+    platform::RegisterAnimClasses(registry);
+    platform::RegisterRenderClasses(registry);
+    game::RegisterFrameworkClasses(registry);
+    game::RegisterWardrobeClasses(registry);
+    game::RegisterEffectsClasses(registry);
+    game::RegisterAdsClasses(registry);
     game::RegisterLocksClasses(registry);
+    game::RegisterDressUpClasses(registry);
     game::RegisterScreensClasses(registry);
-    registry.Register<game::Loading>();
-    // The sample scene's proof of life.
-    registry.Register<Heartbeat>();
-    registry.Register<ClickCounter>();
+    game::RegisterSamplesClasses(registry);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace app {
 

@@ -9,51 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/Classes.h"
-#include "app/ResourceLoaders.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/core/Log.h"
+#include "app/GameHost.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/services/DeviceIdentity.h"
-#include "platform/settings/SettingsStore.h"
 
 namespace app {
 namespace {
-
-// A world set up as the game sets up its own, minus the window: the place one file is checked
-// in. Members are declared in the order they must be built; the settings store outlives the
-// world, whose teardown may still read it.
-class CheckWorld {
-public:
-    CheckWorld(const platform::ClassRegistry& classes, const std::filesystem::path& contentFolder,
-               std::unique_ptr<platform::SettingsStore> settings)
-        : settings_(std::move(settings)),
-          resources_(world_, contentFolder / "Resources"),
-          loader_(world_, classes, resources_, platform::ContentFolder(contentFolder)) {
-        world_.SetSettings(settings_.get());
-        world_.SetService(&input_);
-        world_.SetService(&identity_);
-        RegisterResourceLoaders(resources_);
-        world_.SetService(&resources_);
-        world_.SetSceneLoader(loader_.SceneLoader());
-    }
-
-    void CreateScene(const std::string& name) { world_.LoadSceneNow(name); }
-    void CreateTemplateCopy(const std::string& key) {
-        if (platform::Ref<platform::GameObject> root = loader_.LoadTemplate(key)) {
-            world_.Instantiate(*root);
-        }
-    }
-
-private:
-    std::unique_ptr<platform::SettingsStore> settings_;
-    platform::Input input_;
-    platform::DeviceIdentity identity_;
-    platform::World world_;
-    platform::ResourceStore resources_;
-    platform::ContentLoader loader_;
-};
 
 struct Tally {
     int files = 0;
@@ -67,29 +28,32 @@ std::string Plural(int n, const char* one, const char* many) {
 
 class Checker {
 public:
-    Checker(const std::filesystem::path& folder, const platform::ClassRegistry& classes,
+    Checker(const std::filesystem::path& folder, const ExtraClasses& extraClasses,
             std::ostream& out)
-        : folder_(folder), classes_(classes), out_(out) {}
+        : folder_(folder), extraClasses_(extraClasses), out_(out) {}
 
     // Loads and creates one file's objects in a fresh world and reports the error lines they
     // log; false when no world could be set up for it.
     template <typename Create>
     bool Check(const std::string& fileName, Create&& create) {
-        std::filesystem::path data = DataFolder();
-        std::string problem;
-        std::unique_ptr<platform::SettingsStore> settings =
-            platform::SettingsStore::Open(data, &problem);
-        if (!settings) {
-            out_ << fmt::format("Content check: cannot set up a data folder: {}\n", problem);
-            return false;
-        }
+        // A run set up as the game sets up its own, minus the window.
+        HostOptions options;
+        options.contentDir = folder_;
+        options.dataDir = DataFolder();
+        options.registerExtraClasses = extraClasses_;
         std::vector<std::string> errors;
         {
             // Collects the file's lines and keeps them off stderr; they are printed below.
             platform::LogCapture capture;
             {
-                CheckWorld world(classes_, folder_, std::move(settings));
-                create(world);
+                std::unique_ptr<GameHost> host = GameHost::Create(options);
+                if (!host) {
+                    const std::vector<std::string> lines = capture.Errors();
+                    out_ << fmt::format("Content check: cannot set up a data folder: {}\n",
+                                        lines.empty() ? std::string("unknown") : lines.back());
+                    return false;
+                }
+                create(*host);
             }
             errors = capture.Errors();
         }
@@ -154,7 +118,7 @@ private:
     std::filesystem::path DataFolder() { return TempRoot() / std::to_string(nextDataFolder_++); }
 
     std::filesystem::path folder_;
-    const platform::ClassRegistry& classes_;
+    ExtraClasses extraClasses_;
     std::ostream& out_;
     std::unordered_set<std::string> reported_;
     Tally tally_;
@@ -163,14 +127,8 @@ private:
 
 }  // namespace
 
-int CheckContent(const std::filesystem::path& folder, std::ostream& out) {
-    platform::ClassRegistry classes;
-    RegisterAllClasses(classes);
-    return CheckContent(folder, classes, out);
-}
-
-int CheckContent(const std::filesystem::path& folder, const platform::ClassRegistry& classes,
-                 std::ostream& out) {
+int CheckContent(const std::filesystem::path& folder, std::ostream& out,
+                 const ExtraClasses& extraClasses) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         out << fmt::format("Content check: {} is not a folder\n", folder.string());
@@ -186,18 +144,22 @@ int CheckContent(const std::filesystem::path& folder, const platform::ClassRegis
             folder.string());
         return 1;
     }
-    Checker checker(folder, classes, out);
+    Checker checker(folder, extraClasses, out);
     // Templates first, so that a template's own problems are listed under its own file.
     for (const std::string& key : templates) {
-        bool ok = checker.Check(platform::ContentFolder::TemplateFileName(key),
-                                [&key](CheckWorld& world) { world.CreateTemplateCopy(key); });
+        bool ok =
+            checker.Check(platform::ContentFolder::TemplateFileName(key), [&key](GameHost& host) {
+                if (platform::Ref<platform::GameObject> root = host.Content().LoadTemplate(key)) {
+                    host.World().Instantiate(*root);
+                }
+            });
         if (!ok) {
             return 1;
         }
     }
     for (const std::string& name : scenes) {
         bool ok = checker.Check(platform::ContentFolder::SceneFileName(name),
-                                [&name](CheckWorld& world) { world.CreateScene(name); });
+                                [&name](GameHost& host) { host.World().LoadSceneNow(name); });
         if (!ok) {
             return 1;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 namespace platform {
@@ -15,9 +16,9 @@ namespace app {
 // name of the file that brought it up (a line already printed for an earlier file is not
 // repeated), then a one-line summary. Returns the exit code: 1 when there was any error (or the
 // folder holds no content), 0 otherwise.
-int CheckContent(const std::filesystem::path& folder, std::ostream& out);
-// The same with the classes content may name given (the game's are RegisterAllClasses').
-int CheckContent(const std::filesystem::path& folder, const platform::ClassRegistry& classes,
-                 std::ostream& out);
+// `extraClasses` registers classes beyond the game's own (a test's probes).
+using ExtraClasses = std::function<void(platform::ClassRegistry&)>;
+int CheckContent(const std::filesystem::path& folder, std::ostream& out,
+                 const ExtraClasses& extraClasses = {});
 
 }  // namespace app

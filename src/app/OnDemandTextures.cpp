@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentKey.h"
 #include "platform/content/PngDecoder.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
 
 namespace app {
 namespace {

@@ -1,5 +1,7 @@
 #include "app/SceneDump.h"
 
+#include "app/AdNetworkDump.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
 
 namespace app {
 namespace {
@@ -24,8 +28,9 @@ using nlohmann::ordered_json;
 
 // Keys of references and method calls in the order people read them; others stay sorted.
 ordered_json Ordered(const json& value) {
-    return platform::content::OrderKeys(value, {"template", "object", "component", "asset", "class",
-                                                "name", "target", "method", "argument"});
+    return platform::content::OrderKeys(
+        value, {"template", "object", "component", "handle", "asset", "class", "name", "target",
+                "method", "argument"});
 }
 
 ordered_json VectorJson(glm::vec3 v) {
@@ -54,6 +59,13 @@ bool HoldsFloats(const platform::FieldInfo& field) {
                (field.Kind() == platform::ValueKind::List && field.ops->elementKind == k);
     };
     return isOrHolds(platform::ValueKind::Float) || isOrHolds(platform::ValueKind::Record);
+}
+
+// An object's identity for the run: its registry slot and the slot's generation, "17:2". A
+// copy made later, even in a reused slot, gets another.
+std::string HandleText(const platform::Object& object) {
+    const platform::Handle handle = object.GetHandle();
+    return fmt::format("{}:{}", handle.index, handle.generation);
 }
 
 // "Canvas/Panel/Play": the names from the root down.
@@ -102,6 +114,18 @@ public:
             roots.push_back(DumpObject(*root));
         }
         out["objects"] = std::move(roots);
+        // The simulated ad network, when the run has one.
+        if (const auto* ads = world.FindService<platform::AdNetwork>()) {
+            out["adNetwork"] = DumpAdNetwork(*ads);
+        }
+        // The links the game asked to open, in order (a headless run opens none for real).
+        ordered_json links = ordered_json::array();
+        if (const auto* service = world.FindService<platform::Links>()) {
+            for (const std::string& link : service->Opened()) {
+                links.push_back(link);
+            }
+        }
+        out["linksOpened"] = std::move(links);
         return out;
     }
 
@@ -109,6 +133,7 @@ private:
     ordered_json DumpObject(const platform::GameObject& object) {
         ordered_json out = ordered_json::object();
         out["name"] = object.GetName();
+        out["handle"] = HandleText(object);
         out["tag"] = object.GetTag();
         out["activeSelf"] = object.IsActiveSelf();
         out["activeInHierarchy"] = object.IsActiveInHierarchy();
@@ -130,6 +155,7 @@ private:
     ordered_json DumpComponent(const platform::Component& component) {
         ordered_json out = ordered_json::object();
         out["class"] = component.GetClass().name;
+        out["handle"] = HandleText(component);
         out["enabled"] = component.IsEnabled();
         ordered_json fields = ordered_json::object();
         for (const platform::FieldInfo* field : component.GetClass().allFields) {
@@ -176,12 +202,14 @@ private:
             return nullptr;
         }
         if (const auto* o = dynamic_cast<const platform::GameObject*>(object)) {
-            json out{{"object", NamePath(*o)}};
+            json out{{"object", NamePath(*o)}, {"handle", HandleText(*o)}};
             AddTemplate(out, *o);
             return out;
         }
         if (const auto* c = dynamic_cast<const platform::Component*>(object)) {
-            json out{{"object", NamePath(c->GetGameObject())}, {"component", c->GetClass().name}};
+            json out{{"object", NamePath(c->GetGameObject())},
+                     {"component", c->GetClass().name},
+                     {"handle", HandleText(*c)}};
             AddTemplate(out, c->GetGameObject());
             return out;
         }

@@ -4,7 +4,7 @@
 
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/backends/sdl/SdlMixerAudioBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -40,7 +40,7 @@ WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
       window_(std::move(window)),
       events_(*window_),
       sources_(events_, script),
-      drawing_(world, fonts, std::move(dataFolder)),
+      composer_(world, fonts, std::move(dataFolder)),
       nextFrame_(std::chrono::steady_clock::now()) {
     audio_ = platform::SdlMixerAudioBackend::Open({});
     if (!audio_) {  // it has said why; the game plays on without sound
@@ -49,32 +49,30 @@ WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
     input_.SetSource(&sources_);
     world_.SetService<platform::Input>(&input_);
     world_.SetService<platform::AudioBackend>(audio_.get());
-    world_.SetFrameHooks({
-        .pollInput = [this] { PollInput(); },
-        .render = [this] { drawing_.DrawScene(); },
-        .endOfFrame = [this] { ShowFrame(); },
-    });
+    world_.SetFramePlatform(this);
 }
 
 WindowRunner::~WindowRunner() {
-    world_.SetFrameHooks({});
+    if (world_.GetFramePlatform() == this) {
+        world_.SetFramePlatform(nullptr);
+    }
     if (world_.FindService<platform::AudioBackend>() == audio_.get()) {
         world_.SetService<platform::AudioBackend>(nullptr);
     }
     input_.SetSource(nullptr);
 }
 
-void WindowRunner::PollInput() {
+void WindowRunner::BeginFrame() {
     input_.Poll();
     if (events_.QuitRequested()) {
         world_.Quit();
     }
 }
 
-void WindowRunner::ShowFrame() {
+void WindowRunner::FinishFrame() {
     // The captures asked for in this frame take its picture before the window shows it.
-    const platform::FrameBuffer& frame = drawing_.FinishFrame();
-    if (drawing_.LastFrameUnchanged()) {
+    const platform::FrameBuffer& frame = composer_.FinishFrame();
+    if (composer_.LastFrameUnchanged()) {
         window_->PresentAgain();  // nothing new to upload
     } else {
         window_->Present(frame);

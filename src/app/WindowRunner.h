@@ -8,8 +8,9 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/backends/sdl/SdlEventSource.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/core/FramePlatform.h"
 #include "platform/input/InputSource.h"
-#include "platform/render/ScreenDrawing.h"
+#include "platform/render/FrameComposer.h"
 
 namespace platform {
 class Input;
@@ -26,8 +27,8 @@ namespace app {
 // window quits the game at the end of that frame.
 //
 // While it lives it is attached to the world (input, audio, renderer and screen capture, and
-// the frame hooks); it must go before the world does.
-class WindowRunner {
+// the frame platform); it must go before the world does.
+class WindowRunner : public platform::FramePlatform {
 public:
     // The game's window for these options; null when there is no display to open it on, after
     // one log line that says why and points to --headless.
@@ -36,11 +37,17 @@ public:
     WindowRunner(platform::World& world, platform::Input& input,
                  platform::ScriptedInputSource& script, std::unique_ptr<platform::SdlWindow> window,
                  platform::TextRasterizer* fonts, std::filesystem::path dataFolder);
-    ~WindowRunner();
+    ~WindowRunner() override;
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    platform::ScreenDrawing& Drawing() { return drawing_; }
+    // Polls the window's events (and the script's); a closed window quits at the frame's end.
+    void BeginFrame() override;
+    void DrawFrame() override { composer_.DrawFrame(); }
+    // Shows the finished frame, then keeps to at most 60 frames a second.
+    void FinishFrame() override;
+
+    platform::FrameComposer& Composer() { return composer_; }
 
 private:
     // The window's events first, then the script's, each frame.
@@ -58,16 +65,13 @@ private:
         platform::InputSource& script_;
     };
 
-    void PollInput();
-    void ShowFrame();
-
     platform::World& world_;
     platform::Input& input_;
     std::unique_ptr<platform::SdlWindow> window_;
     platform::SdlEventSource events_;
     WindowAndScript sources_;
     std::unique_ptr<platform::AudioBackend> audio_;
-    platform::ScreenDrawing drawing_;
+    platform::FrameComposer composer_;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 

@@ -8,11 +8,13 @@
 
 #include "dressup/Game.h"
 #include "framework/TouchScreen.h"
+#include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Task.h"
+#include "platform/physics2d/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "wardrobe/Doll.h"
@@ -22,6 +24,8 @@
 
 namespace game {
 
+class Locking;
+
 // The dress-up screen. It sits on the scene object that carries the screen's orthographic
 // camera and its TouchScreen. At creation it finds its panels by name, builds the tab strip and
 // either shows the doll selection or starts at once with a preset doll; a doll start copies the
@@ -29,8 +33,9 @@ namespace game {
 // the camera) and dresses the doll in the default items.
 //
 // One class, its concerns in separate files: set-up and doll start (GameDressUpSetup.cpp), the
-// tab strip (GameDressUpTabStrip.cpp), the items panel (GameDressUpItemsPanel.cpp) and the
-// camera framing (GameDressUpCamera.cpp).
+// tab strip (GameDressUpTabStrip.cpp), the items panel (GameDressUpItemsPanel.cpp), the
+// camera framing (GameDressUpCamera.cpp), and the tap on the doll with the reset and menu
+// buttons (GameDressUpTap.cpp).
 //
 // Scene contract: the active objects "PanelItemGroups", "BtnItemGroup0", "BtnItemGroup1",
 // "PanelItems", "BtnItem0", "BtnItem1", "ScrollRectItemGroups" and "ScrollRectItems" (the last
@@ -107,8 +112,9 @@ private:
     float defaultCameraOrthoSize = 8.0f;
 
 public:
-    // Seconds the camera takes to glide to a tab's framing; 0 jumps.
-    float cameraTransitionDurationSec = 0.5f;
+    // Seconds the camera takes to glide to a tab's framing; 0 jumps. Only the scene gives it a
+    // glide: a scene that leaves it out jumps.
+    float cameraTransitionDurationSec = 0.0f;
     // The portrait-zoom button (animator flag "portret").
     platform::Ref<platform::GameObject> btn_portret;
     // Moved down on screens with a bottom safe-area inset.
@@ -123,7 +129,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Makes and dresses a doll from `dollTemplate`, an object with a Doll on its root. The
-    // doll-selection buttons call it with their doll templates.
+    // doll-selection buttons call it with their doll templates. Anything else is one error
+    // line, and nothing changes: the selection stays, nothing is written.
     void StartGameWithDoll(platform::Ref<platform::GameObject> dollTemplate);
 
     // ---- tab strip (GameDressUpTabStrip.cpp) ---------------------------------------------------
@@ -146,12 +153,16 @@ public:
 
     // ---- items panel (GameDressUpItemsPanel.cpp) -----------------------------------------------
     void PopulateItemsButtons();
+    // The same with the lock controller already looked up (null when there is none), so that
+    // one refill looks it up, and reports it missing, once.
+    void PopulateItemsButtons(const Locking* locks);
     void AdjustItemsPanelSize();
     void ResetItemsScrollRect();
     void CreateNewItemsButtons();
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnPos(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
+    void UpdateItemBtnImage(int itemIndex, const Locking* locks);
     // Repaints which item buttons show the worn background.
     void RefreshEquipStateOfItemsPanel();
     // The item buttons' handler; `btnItem` is the pressed button's own object.
@@ -172,6 +183,17 @@ public:
     void LerpCameraToPosAndSize(glm::vec3 reqPos, float reqSize);
     void SetCameraPosAndSize(glm::vec3 reqPos, float reqSize);
 
+    // ---- tap to unequip, reset and menu buttons (GameDressUpTap.cpp) ---------------------------
+    // The privacy policy, opened by PrivacyPol.
+    static constexpr const char* kPrivacyPolicyUrl = "https://tarnwick.example/privacy-policy.txt";
+    // The take-off question's answer buttons: true takes the pending item off, false leaves it.
+    void OnUnequipItemA(bool wantsToUnequip);
+    // Throws the dressed doll away and starts again (the selection, or the preset doll).
+    void OnBtnResetPressed();
+    void OnBtnGiveRatingPressed();
+    void OnBtnMoreGamesPressed();
+    void PrivacyPol();
+
     // ---- state, for tools and tests ------------------------------------------------------------
     int GetSelectedItemGroupIndex() const { return selectedItemGroupIndex; }
     const std::vector<platform::Ref<platform::GameObject>>& GetBtnItemGroups() const {
@@ -183,8 +205,6 @@ public:
     }
     glm::vec3 GetDefaultCameraPos() const { return defaultCameraPos; }
     float GetDefaultCameraOrthoSize() const { return defaultCameraOrthoSize; }
-
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<GameDressUp>& c);
 
@@ -211,6 +231,14 @@ private:
 
     // Camera framing.
     platform::Task CameraGlide(glm::vec3 reqPos, float reqSize);
+
+    // Tap on the doll (GameDressUpTap.cpp). The frontmost sprite renderer under a screen
+    // position, through the colliders on the renderers' own objects; null when there is none.
+    platform::SpriteRenderer* GetFrontmostSpriteAtTapPos(glm::vec3 tapPos) const;
+    // The renderer with the strictly greatest sorting order among the colliders' own objects
+    // (the first listed among equals); colliders without a renderer are passed over.
+    static platform::SpriteRenderer* GetFrontmostSpriteFromColliders(
+        const std::vector<platform::Collider2D*>& colliders);
 };
 
 }  // namespace game

@@ -5,10 +5,11 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+#include "effects/BtnBlur.h"
+#include "framework/ProcessWide.h"
 #include "locks/Locking.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
-#include "screens/BtnBlur.h"
 
 namespace game {
 
@@ -19,6 +20,10 @@ using platform::GameObject;
 using platform::Ref;
 
 void GameDressUp::PopulateItemsButtons() {
+    PopulateItemsButtons(Locking::Instance(GetWorld()));
+}
+
+void GameDressUp::PopulateItemsButtons(const Locking* locks) {
     const size_t n = itemsInSelectedGroup.size();
     AdjustItemsPanelSize();
     ResetItemsScrollRect();
@@ -33,7 +38,7 @@ void GameDressUp::PopulateItemsButtons() {
         if (i < n) {
             button->SetActive(true);
             UpdateItemBtnPos(static_cast<int>(i));
-            UpdateItemBtnImage(static_cast<int>(i));
+            UpdateItemBtnImage(static_cast<int>(i), locks);
         } else {
             button->SetActive(false);
         }
@@ -85,6 +90,10 @@ void GameDressUp::UpdateItemBtnPos(int itemIndex) {
 }
 
 void GameDressUp::UpdateItemBtnImage(int itemIndex) {
+    UpdateItemBtnImage(itemIndex, Locking::Instance(GetWorld()));
+}
+
+void GameDressUp::UpdateItemBtnImage(int itemIndex, const Locking* locks) {
     const size_t i = static_cast<size_t>(itemIndex);
     GameObject* button = btnItems[i].Get();
     const EquippableItem* item = itemsInSelectedGroup[i].Get();
@@ -107,7 +116,7 @@ void GameDressUp::UpdateItemBtnImage(int itemIndex) {
         return;
     }
     bool unlocked = false;
-    if (const Locking* locks = Locking::Instance(GetWorld())) {
+    if (locks != nullptr) {
         // Reused, so that refilling the panel allocates no keys (main thread only).
         static std::string key;
         Locking::WriteUnlockKey(key, lock->GetName(), locks->index_group);
@@ -143,7 +152,7 @@ void GameDressUp::OnItemBtnPressed(Ref<GameObject> btnItem) {
     }
     // Pressing an item on the first tab (or with no tab pressed yet) ends the blurred mode.
     if (GetWorld().Settings().GetInt("group_index", 0) <= 0) {
-        if (BtnBlur* blur = BtnBlur::Instance.Get()) {
+        if (BtnBlur* blur = InstanceIn(BtnBlur::Instance, GetWorld())) {
             blur->UnblurElements();
         }
     }

@@ -2,8 +2,9 @@
 
 #include "dressup/GameDressUp.h"
 
+#include "framework/ProcessWide.h"
 #include "locks/Locking.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -69,17 +70,27 @@ void GameDressUp::Reflect(platform::ClassBuilder<GameDressUp>& c) {
     c.Method<&GameDressUp::ScrollDownItemsList>("ScrollDownItemsList");
     c.Method<&GameDressUp::ScrollLeftItemsList>("ScrollLeftItemsList");
     c.Method<&GameDressUp::ScrollRightItemsList>("ScrollRightItemsList");
+    c.Method<&GameDressUp::OnUnequipItemA>("OnUnequipItemA");
+    c.Method<&GameDressUp::OnBtnResetPressed>("OnBtnResetPressed");
+    c.Method<&GameDressUp::OnBtnGiveRatingPressed>("OnBtnGiveRatingPressed");
+    c.Method<&GameDressUp::OnBtnMoreGamesPressed>("OnBtnMoreGamesPressed");
+    c.Method<&GameDressUp::PrivacyPol>("PrivacyPol");
 }
 
 void GameDressUp::OnAwake() {
     ShiftButtonsForSafeArea();
-    instance = Ref<GameDressUp>(this);
+    ClaimInstanceLastCreatedWins(instance, *this);
 
     // The default framing is the one the scene gives the camera.
     camera = Ref<platform::Camera>(GetComponent<platform::Camera>());
     defaultCameraPos = GetTransform().GetPosition();
     if (camera) {
         defaultCameraOrthoSize = camera->orthographicSize;
+    } else {
+        platform::Log::ErrorF(
+            "{} needs a Camera on its own object to frame the tabs, and there is none, so the "
+            "view never moves. Add a Camera to the object {}",
+            PrintScriptLocation(), GetGameObject().GetName());
     }
 
     panelItemGroups = FindSceneObject("PanelItemGroups");
@@ -153,19 +164,6 @@ void GameDressUp::OnDisable() {
     }
 }
 
-void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
-    // Tapping an item on the doll to take it off comes with the take-off question.
-    (void)tapPos;
-}
-
-void GameDressUp::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (instance == Ref<GameDressUp>(this)) {
-        instance = nullptr;
-    }
-}
-
 void GameDressUp::ResetDressUp() {
     if (GameObject* popup = popupScreenshot.Get()) {
         popup->SetActive(false);
@@ -188,23 +186,28 @@ void GameDressUp::ResetDressUp() {
 }
 
 void GameDressUp::StartGameWithDoll(Ref<GameObject> dollTemplate) {
+    // The argument first: a bad one must leave the screen as it was (the selection shown,
+    // nothing written), not half-started with no doll.
+    const GameObject* original = dollTemplate.Get();
+    if (original == nullptr) {
+        platform::Log::ErrorF(
+            "{}: StartGameWithDoll was given no doll template, so no doll starts. Pass the doll "
+            "template in the button's call",
+            PrintScriptLocation());
+        return;
+    }
+    if (original->GetComponent<Doll>() == nullptr) {
+        platform::Log::ErrorF(
+            "{}: StartGameWithDoll was given \"{}\", which has no Doll on its root object, so no "
+            "doll starts. Pass a doll template, or add a Doll to it",
+            PrintScriptLocation(), original->GetName());
+        return;
+    }
     if (GameObject* panel = panelDollSelection.Get()) {
         panel->SetActive(false);
     }
-    const GameObject* original = dollTemplate.Get();
-    if (original == nullptr) {
-        platform::Log::ErrorF("{}: StartGameWithDoll was given no doll template",
-                              PrintScriptLocation());
-        return;
-    }
     GameObject& copy = GetWorld().Instantiate(*original);
     doll = Ref<Doll>(copy.GetComponent<Doll>());
-    if (!doll) {
-        platform::Log::ErrorF(
-            "{}: the doll template \"{}\" has no Doll on its root object, so nothing can be put "
-            "on. Add a Doll to it",
-            PrintScriptLocation(), original->GetName());
-    }
     if (!itemGroups.empty()) {
         SelectItemGroup(0);
     }

@@ -5,11 +5,12 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+#include "effects/CamSize.h"
+#include "framework/ProcessWide.h"
 #include "locks/Locking.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
-#include "screens/CamSize.h"
 
 namespace game {
 
@@ -82,7 +83,8 @@ void GameDressUp::SelectItemGroup(int groupIndex) {
                               PrintScriptLocation(), groupIndex, itemGroups.size());
         return;
     }
-    if (Locking* locks = Locking::Instance(GetWorld())) {
+    Locking* locks = Locking::Instance(GetWorld());
+    if (locks != nullptr) {
         locks->index_group = groupIndex;
     }
     selectedItemGroupIndex = groupIndex;
@@ -93,7 +95,7 @@ void GameDressUp::SelectItemGroup(int groupIndex) {
         itemsInSelectedGroup.clear();
     }
     RefreshSelectedStateOfItemGroupsPanel();
-    PopulateItemsButtons();
+    PopulateItemsButtons(locks);
     SetCameraParamsForItemGroup(groupIndex);
 }
 
@@ -107,7 +109,7 @@ void GameDressUp::OnItemGroupBtnPressed(Ref<GameObject> btnItemGroup) {
         const EquippableItemGroup* group = itemGroups[static_cast<size_t>(groupIndex)].Get();
         if (group != nullptr && group->anim) {
             SetAnimatorFlag(btn_portret.Get(), "portret", true);
-            if (CamSize* zoom = CamSize::Instance.Get()) {
+            if (CamSize* zoom = InstanceIn(CamSize::Instance, GetWorld())) {
                 // Forced on: BtnPortret flips it.
                 zoom->portret = false;
                 zoom->BtnPortret();

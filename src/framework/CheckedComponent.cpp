@@ -1,7 +1,7 @@
 #include "framework/CheckedComponent.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace game {
 

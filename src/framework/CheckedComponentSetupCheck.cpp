@@ -1,6 +1,6 @@
 #include "framework/CheckedComponent.h"
 #include "framework/GeneralNumberFormat.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace game {
 

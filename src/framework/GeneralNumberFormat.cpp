@@ -74,4 +74,18 @@ std::string FormatGeneralNumber(double d) {
     return out;
 }
 
+std::string FormatGeneralSingle(float f) {
+    if (!std::isfinite(f) || f == 0.0f) {
+        return FormatGeneralNumber(f);
+    }
+    // Seven significant digits, read back as the double those digits stand for, so that 1.5f
+    // prints "1.5" and 0.1f prints "0.1" rather than the float's exact binary value.
+    char buffer[32];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, double(f), std::chars_format::scientific, 6);
+    double rounded = 0.0;
+    std::from_chars(buffer, result.ptr, rounded);
+    return FormatGeneralNumber(rounded);
+}
+
 }  // namespace game

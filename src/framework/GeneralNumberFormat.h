@@ -12,4 +12,7 @@ namespace game {
 // non-number as "NaN".
 std::string FormatGeneralNumber(double d);
 
+// A 32-bit float the same way, to at most seven significant digits ("1.516667", "0.5").
+std::string FormatGeneralSingle(float f);
+
 }  // namespace game

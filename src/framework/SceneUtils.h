@@ -35,15 +35,16 @@ public:
         return GetInterfaceComponent<I>(component.GetGameObject());
     }
 
-    // For every component on an active scene object, in scene order, the first I component
-    // of that component's object. An object with several components therefore contributes its
-    // first I once for each of them, and a second I on the same object is never found.
+    // Every component on an active scene object that offers the interface I, once each, in
+    // scene order: an object with two I components gives both, an object whose other
+    // components offer nothing gives its I once. Engine components never offer a game
+    // interface, so what is found are the game's script components.
     template <typename I>
     static std::vector<I*> FindObjectsOfInterface(const platform::World& world) {
         std::vector<I*> out;
         for (platform::Component* c : world.FindObjectsOfType<platform::Component>()) {
-            if (I* found = GetInterfaceComponent<I>(*c)) {
-                out.push_back(found);
+            if (I* offering = dynamic_cast<I*>(c)) {
+                out.push_back(offering);
             }
         }
         return out;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -46,15 +46,17 @@ void TouchScreen::Awake() {
             "rootUICanvas is not set in {}, so the tap tolerance is not scaled and no touch "
             "counts as over the interface. Set it to the interface's root canvas in the Inspector",
             PrintScriptLocation());
-        return;
+    } else {
+        if (platform::FindComponent<GraphicRaycaster>(canvas->GetGameObject()) == nullptr) {
+            platform::Log::ErrorF(
+                "rootUICanvas of {} has no GraphicRaycaster, so no touch counts as over the "
+                "interface. Add one to the object {}",
+                PrintScriptLocation(), canvas->GetGameObject().GetName());
+        }
+        tapTolerancePixels *= canvas->GetScaleFactor();
     }
-    if (platform::FindComponent<GraphicRaycaster>(canvas->GetGameObject()) == nullptr) {
-        platform::Log::ErrorF(
-            "rootUICanvas of {} has no GraphicRaycaster, so no touch counts as over the "
-            "interface. Add one to the object {}",
-            PrintScriptLocation(), canvas->GetGameObject().GetName());
-    }
-    tapTolerancePixels *= canvas->GetScaleFactor();
+    // Also without a canvas: buttons and scroll views must agree with this component about
+    // where a drag begins, whatever the tolerance is.
     const int32_t threshold = DragThresholdFor(tapTolerancePixels);
     for (EventSystem* eventSystem : GetWorld().FindObjectsOfType<EventSystem>()) {
         eventSystem->pixelDragThreshold = threshold;

@@ -3,21 +3,15 @@
 #include <charconv>
 #include <iterator>
 
-#include "platform/core/Log.h"
+#include "framework/ProcessWide.h"
+#include "platform/base/Log.h"
 
 namespace game {
 
 Locking* Locking::Instance(const platform::World& world) {
-    // A controller of another world (tests and tools run several) is not this world's.
-    if (cachedInstance.GetRegistry() == &world.Registry()) {
-        if (Locking* cached = cachedInstance.Get()) {
-            return cached;
-        }
-    }
-    platform::GameObject* canvas = world.Find("Canvas");
-    Locking* found = canvas != nullptr ? canvas->GetComponent<Locking>() : nullptr;
-    cachedInstance = platform::Ref<Locking>(found);
+    Locking* found = FindInstanceOnObjectNamed(cachedInstance, world, "Canvas");
     if (found == nullptr) {
+        const platform::GameObject* canvas = world.Find("Canvas");
         platform::Log::Error(
             canvas == nullptr
                 ? "There is no item-lock controller: the scene has no active object named "
@@ -40,14 +34,6 @@ void Locking::WriteUnlockKey(std::string& key, std::string_view lockName, int32_
     key.assign(lockName);
     key.append("index_group");
     key.append(digits, end);
-}
-
-void Locking::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (cachedInstance == platform::Ref<Locking>(this)) {
-        cachedInstance = nullptr;
-    }
 }
 
 }  // namespace game

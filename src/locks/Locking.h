@@ -40,7 +40,6 @@ public:
     // The lock-hiding task started last.
     platform::TaskRef cor;
 
-    void OnDestroy() override;
 
     static void Reflect(platform::ClassBuilder<Locking>& c) {
         c.Name("Locking").Base<platform::Component>();

@@ -1,5 +1,6 @@
 #include "screens/AnimDollSelection.h"
 
+#include "framework/ProcessWide.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 
@@ -17,7 +18,7 @@ void SetOpened(const platform::GameObject& card, bool opened) {
 
 void AnimDollSelection::OpenDoll() {
     open = true;
-    if (platform::GameObject* previous = openglass.Get()) {
+    if (platform::GameObject* previous = InstanceIn(openglass, GetWorld())) {
         const auto* card = previous->GetComponent<AnimDollSelection>();
         if (card != nullptr && card->open) {
             SetOpened(*previous, false);
@@ -27,14 +28,6 @@ void AnimDollSelection::OpenDoll() {
     SetOpened(GetGameObject(), true);
     if (auto* audio = GetComponent<platform::AudioSource>()) {
         audio->Play();
-    }
-}
-
-void AnimDollSelection::OnDestroy() {
-    // A process-wide reference must not outlive the world whose registry it points into. By
-    // identity: a Ref to this component already reads as absent during its teardown.
-    if (openglass == platform::Ref<platform::GameObject>(&GetGameObject())) {
-        openglass = nullptr;
     }
 }
 

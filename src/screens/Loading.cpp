@@ -1,7 +1,7 @@
 #include "screens/Loading.h"
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace game {

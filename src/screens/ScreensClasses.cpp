@@ -1,17 +1,19 @@
 #include "screens/ScreensClasses.h"
 
 #include "screens/AnimDollSelection.h"
-#include "screens/BtnBlur.h"
-#include "screens/CamSize.h"
-#include "screens/FindHairs.h"
+#include "screens/Loading.h"
+#include "screens/StartAllComponents.h"
+#include "screens/MoreGames.h"
+#include "screens/MoreGamesLoader.h"
 
 namespace game {
 
 void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
-    registry.Register<BtnBlur>();
-    registry.Register<CamSize>();
-    registry.Register<FindHairs>();
+    registry.Register<Loading>();
+    registry.Register<StartAllComponents>();
+    registry.Register<MoreGames>();
+    registry.Register<moreGamesloader>();
 }
 
 }  // namespace game

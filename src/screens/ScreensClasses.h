@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/content/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace game {
 
-// The screen-effect classes that content files may name: the doll-selection cards, the
-// blurred-background mode, the portrait zoom and the hair switch.
+// The classes of this folder that content files may name: the loading screen and the
+// doll-selection cards.
 void RegisterScreensClasses(platform::ClassRegistry& registry);
 
 }  // namespace game

@@ -18,7 +18,16 @@ bool Doll::HasItemEquipped(const EquippableItem& item) const {
 
 void Doll::EquipItem(EquippableItem& newItem) {
     const ItemRef item(&newItem);
+    // While items are pushed off for the new one, the hair rule waits: a hair put back in the
+    // middle of the change would be pushed aside by the new item's slots without being taken
+    // off, and its copy would stay on the doll untracked.
+    ++equipsInProgress;
     UnequipAllItemsSharingSlotWith(newItem);
+    // An item that holds no slot is never found in them, but its copy may still be shown.
+    if (HasDisplayedCopy(newItem)) {
+        UnequipItem(newItem);
+    }
+    --equipsInProgress;
     for (Slot slot : newItem.neededSlots) {
         if (auto index = SlotIndex(slot)) {
             itemTemplatesForSlots[*index] = item;
@@ -27,14 +36,29 @@ void Doll::EquipItem(EquippableItem& newItem) {
 
     GameObject& copy = GetWorld().Instantiate(newItem.GetGameObject());
     const ItemRef displayed(&ItemInCopy(newItem, copy));
-    ItemRef& entry = displayedItems[item];
-    // A copy replaced while still present (an item without slots put on twice) stays in the
-    // scene but is no longer this item's displayed item.
-    itemOfDisplayedItem.erase(entry);
-    entry = displayed;
+    displayedItems[item] = displayed;
     itemOfDisplayedItem[displayed] = item;
-
     copy.GetTransform().SetParentKeepingWorld(&GetTransform());
+
+    if (equipsInProgress == 0 && hairRuleWaiting) {
+        hairRuleWaiting = false;
+        ApplyHairRule();
+    }
+}
+
+bool Doll::HasDisplayedCopy(EquippableItem& item) const {
+    auto found = displayedItems.find(ItemRef(&item));
+    return found != displayedItems.end() && found->second;
+}
+
+void Doll::ApplyHairRule() {
+    // Put back only into an empty Hair slot, so the returning hair pushes nothing off.
+    if (itemTemplatesForSlots[static_cast<size_t>(Slot::Hair)]) {
+        return;
+    }
+    if (EquippableItem* remembered = hair.Get()) {
+        EquipItem(*remembered);
+    }
 }
 
 EquippableItem& Doll::ItemInCopy(const EquippableItem& item, GameObject& copy) {
@@ -70,12 +94,15 @@ void Doll::UnequipAllItemsSharingSlotWith(const EquippableItem& item) {
 }
 
 void Doll::UnequipItem(EquippableItem& item) {
+    // Only the slots this item holds: taking off an item that is not worn must not free the
+    // slots of the items that are, whose copies would then stay shown while not worn.
+    const ItemRef self(&item);
     for (Slot slot : item.neededSlots) {
-        if (auto index = SlotIndex(slot)) {
+        if (auto index = SlotIndex(slot); index && itemTemplatesForSlots[*index] == self) {
             itemTemplatesForSlots[*index] = nullptr;
         }
     }
-    auto found = displayedItems.find(ItemRef(&item));
+    auto found = displayedItems.find(self);
     if (found == displayedItems.end()) {
         return;
     }
@@ -88,14 +115,15 @@ void Doll::UnequipItem(EquippableItem& item) {
     }
     GetWorld().Destroy(displayed->GetGameObject());
 
-    // The hair rule. EquipItem may add entries to displayedItems, so `found` is not used
-    // after this point.
-    const bool hairSlotEmpty = !itemTemplatesForSlots[static_cast<size_t>(Slot::Hair)];
-    if (hairSlotEmpty && !item.hair) {
-        if (EquippableItem* remembered = hair.Get()) {
-            EquipItem(*remembered);
-        }
+    if (item.hair || itemTemplatesForSlots[static_cast<size_t>(Slot::Hair)]) {
+        return;
     }
+    if (equipsInProgress > 0) {
+        // Decided once the item being put on holds its slots.
+        hairRuleWaiting = true;
+        return;
+    }
+    ApplyHairRule();
 }
 
 void Doll::UnequipDisplayedItem(const ItemRef& displayedItem) {

@@ -15,9 +15,11 @@ namespace game {
 // being the last child.
 //
 // Slot rules: putting an item on first takes off every worn item that shares a slot with it,
-// in the order of the new item's slots; an item always comes off as a whole; a hair item that
-// another item pushed off is remembered and put back whenever a non-hair item comes off and
-// leaves the Hair slot empty. Slot values in content that are not slots are skipped.
+// in the order of the new item's slots, and its own copy if one is still shown; an item always
+// comes off as a whole; a hair item that another item pushed off is remembered and put back
+// whenever a non-hair item comes off and leaves the Hair slot empty. While an item is being put
+// on, that check waits until the new item holds its slots, so every copy under the doll is one
+// the doll tracks. Slot values in content that are not slots are skipped.
 //
 // Item arguments are item templates, except for the operations on displayed items.
 class Doll : public CheckedComponent {
@@ -50,6 +52,10 @@ private:
     using ItemRef = platform::Ref<EquippableItem>;
 
     void UnequipAllItemsSharingSlotWith(const EquippableItem& item);
+    // Whether the item's current copy is still under the doll.
+    bool HasDisplayedCopy(EquippableItem& item) const;
+    // Puts the remembered hair back on when the Hair slot is empty.
+    void ApplyHairRule();
     // The copy's counterpart of `item`: the same position among the EquippableItems.
     static EquippableItem& ItemInCopy(const EquippableItem& item, platform::GameObject& copy);
 
@@ -63,6 +69,10 @@ private:
     std::unordered_map<ItemRef, ItemRef> displayedItems;
     // The reverse of displayedItems for its present values: displayed item to item template.
     std::unordered_map<ItemRef, ItemRef> itemOfDisplayedItem;
+    // How many EquipItem calls are pushing items off right now, and whether a removal during
+    // them left the hair rule to be decided when they are done.
+    int equipsInProgress = 0;
+    bool hairRuleWaiting = false;
 };
 
 }  // namespace game

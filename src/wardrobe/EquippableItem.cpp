@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game {

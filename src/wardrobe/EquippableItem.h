@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "framework/CheckedComponent.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/Color.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "wardrobe/Slot.h"
 

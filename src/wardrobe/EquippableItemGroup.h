@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/CheckedComponent.h"
-#include "platform/render/Sprite.h"
+#include "platform/assets/Sprite.h"
 #include "wardrobe/EquippableItem.h"
 
 namespace game {

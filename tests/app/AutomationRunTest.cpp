@@ -13,7 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace app {
 namespace {
@@ -158,6 +158,35 @@ TEST_F(AutomationRunTest, PassingExpectationsLetTheRunGoOn) {
                   "expect-log Pulse 1 on \"Pulse\"\n"),
               0);
     EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(AutomationRunTest, SettingsAreSetBeforeTheSceneAndCheckedDuringTheRun) {
+    EXPECT_EQ(Run("set-setting audio.music 40\n"
+                  "expect-setting audio.music 40\n"
+                  "expect-setting audio.sound absent\n"
+                  "wait-frames 1\n"
+                  "set-setting audio.sound -3\n"
+                  "expect-setting audio.sound -3\n"),
+              0);
+    EXPECT_THAT(log.Errors(), IsEmpty());
+    // The last change of the run is saved when it ends.
+    const std::string saved = testing::ReadText(folder / "data" / "settings.json");
+    EXPECT_THAT(saved, HasSubstr("\"audio.sound\": -3"));
+
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case failures[] = {
+        {"expect-setting audio.music 41", ":1: expect-setting: \"audio.music\" is 40, not 41"},
+        {"expect-setting audio.music absent", ":1: expect-setting: \"audio.music\" is set, to 40"},
+        {"expect-setting volume 1", ":1: expect-setting: \"volume\" is not set"},
+    };
+    for (const Case& c : failures) {
+        log.Clear();
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_THAT(log.Errors(), ElementsAre(scriptFile + c.error)) << c.line;
+    }
 }
 
 TEST_F(AutomationRunTest, ABadScriptLineFailsBeforeTheGameRuns) {

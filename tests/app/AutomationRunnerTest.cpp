@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "platform/core/Log.h"
+#include "CallbackFramePlatform.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/ScreenCapture.h"
@@ -23,12 +25,7 @@ using ::testing::IsEmpty;
 
 class AutomationRunnerTest : public ::testing::Test {
 protected:
-    AutomationRunnerTest() {
-        world.SetService<platform::Input>(&input);
-        platform::World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-    }
+    AutomationRunnerTest() {}
 
     AutomationRunner::Status RunToEnd(AutomationRunner& runner, int maxFrames = 1000) {
         AutomationRunner::Status status;
@@ -44,6 +41,7 @@ protected:
     platform::World world;
     platform::ScriptedInputSource script;
     platform::Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
 };
 
 TEST_F(AutomationRunnerTest, InputCommandsFeedTheirEventsFrameByFrame) {
@@ -80,15 +78,15 @@ TEST_F(AutomationRunnerTest, ScreenshotSavesTheNextDrawnFrameThroughTheCaptureSe
     world.SetService(&capture);
     platform::FrameBuffer frame(4, 2);
     bool drawing = true;
-    platform::World::FrameHooks hooks;
-    hooks.pollInput = [this] { input.Poll(); };
-    hooks.render = [&] {
-        if (drawing) {
-            frame.Fill({uint8_t(world.Time().frameCount), 0, 0, 255});
-            capture.TakeFrame(frame);
-        }
-    };
-    world.SetFrameHooks(hooks);
+    testsupport::CallbackFramePlatform platform(
+        world, {.beginFrame = [this] { input.Poll(); },
+                .drawFrame =
+                    [&] {
+                        if (drawing) {
+                            frame.Fill({uint8_t(world.Time().frameCount), 0, 0, 255});
+                            capture.TakeFrame(frame);
+                        }
+                    }});
 
     std::string shot = (folder / "shots/a.png").string();
     AutomationRunner runner(ParseAutomationScript("wait-frames 1\nscreenshot " + shot + "\n", "s"),

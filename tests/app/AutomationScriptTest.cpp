@@ -58,6 +58,11 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     c = ParseOne("platform iOS");
     EXPECT_EQ(c.platform, platform::DevicePlatform::IOS);
 
+    c = ParseOne("web-answer https://example.com/more.txt \"https://example.com/a b\"");
+    EXPECT_EQ(c.kind, ScriptCommandKind::WebAnswer);
+    EXPECT_EQ(c.text, "https://example.com/more.txt");
+    EXPECT_EQ(c.body, "https://example.com/a b");
+
     c = ParseOne("expect-object Badge inactive");
     EXPECT_EQ(c.text, "Badge");
     EXPECT_EQ(c.state, ExpectedObjectState::Inactive);
@@ -67,6 +72,15 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     c = ParseOne("dump \"out dir/scene.json\"");
     EXPECT_EQ(c.kind, ScriptCommandKind::Dump);
     EXPECT_EQ(c.text, "out dir/scene.json");
+
+    c = ParseOne("set-setting \"group index\" -1");
+    EXPECT_EQ(c.kind, ScriptCommandKind::SetSetting);
+    EXPECT_EQ(c.text, "group index");
+    EXPECT_EQ(c.settingValue, -1);
+    c = ParseOne("expect-setting FirstLaunch 1");
+    EXPECT_EQ(c.kind, ScriptCommandKind::ExpectSetting);
+    EXPECT_EQ(c.settingValue, 1);
+    EXPECT_EQ(ParseOne("expect-setting FirstLaunch absent").settingValue, std::nullopt);
 
     EXPECT_EQ(ParseOne("quit").kind, ScriptCommandKind::Quit);
 }
@@ -109,6 +123,7 @@ TEST(AutomationScriptTest, ABadLineIsReportedWithFileLineAndUsage) {
         {"screen 0 1920", "screen: \"0\" is not a width in whole pixels above 0"},
         {"safe-area 0 -5 100 100", "safe-area: \"-5\" is not a number of 0 or more"},
         {"platform windows", "platform: there is no platform named \"windows\""},
+        {"web-answer https://example.com/more.txt", "web-answer: expected 2 arguments, got 1"},
         {"expect-object A visible", "expect-object: \"visible\" is not active, inactive or absent"},
         {"expect-object A b c", "expect-object: expected at most 2 arguments, got 3"},
         {"expect-log", "expect-log: expected 1 argument, got 0"},
@@ -116,6 +131,16 @@ TEST(AutomationScriptTest, ABadLineIsReportedWithFileLineAndUsage) {
         {"press \"Play\"now", "a quoted word must be followed by a space"},
         {"press \"\"", "press: the name is empty"},
         {"quit now", "quit: expected 0 arguments, got 1 (usage: quit)"},
+        {"set-setting muz",
+         "set-setting: expected 2 arguments, got 1 (usage: set-setting KEY "
+         "VALUE)"},
+        {"set-setting muz absent",
+         "set-setting: \"absent\" is not a whole number from "
+         "-2147483648 to 2147483647"},
+        {"set-setting muz 2.5", "set-setting: \"2.5\" is not a whole number"},
+        {"set-setting muz 3000000000", "set-setting: \"3000000000\" is not a whole number"},
+        {"expect-setting muz on", "expect-setting: \"on\" is not a whole number"},
+        {"expect-setting \"\" 1", "expect-setting: the key is empty"},
     };
     for (const Case& c : cases) {
         AutomationScript script =

@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,9 +10,9 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "platform/content/ClassRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace app {
 namespace {
@@ -18,16 +20,23 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using testing::TestData;
 
-// data/broken: a scene with an unknown component class that refers to a template with a field
-// of the wrong type, and a template without problems.
+// data/broken: a scene with an unknown component class and a button that refers to a template
+// with a field of the wrong type, and a template without problems.
 constexpr const char* kTemplateError =
     "Templates/Gadget.json: object \"Gadget\" (id 1), component Heartbeat (id 2), field "
     "\"intervalSeconds\": expects a number, not a text; the field keeps its default";
 constexpr const char* kSceneError =
     "Scenes/Bad.json: object \"Broken\" (id 1): unknown component class \"NoSuchComponent\"; "
     "check the name, or register the class with the ClassRegistry";
+// Its button is bound to a method the template's component does not have: found when the scene
+// is read, not first when someone presses the button.
+constexpr const char* kBindingError =
+    "Scenes/Bad.json: object \"Broken\" (id 1), component Button (id 3), field \"onClick\": "
+    "calls Click on Heartbeat of object \"Gadget\", which has no method of that name, so it "
+    "would do nothing. Check the method's name";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -43,8 +52,8 @@ TEST(ContentCheckTest, PrintsEachErrorLineOnceAndFailsTheCheck) {
     std::ostringstream out;
     EXPECT_EQ(CheckContent(TestData("broken"), out), 1);
     // The scene loads the broken template too; its line is listed under the template only.
-    EXPECT_THAT(Lines(out.str()), ElementsAre(kTemplateError, kSceneError,
-                                              "Content check: 2 errors in 2 of 3 files (1 scene, 2 "
+    EXPECT_THAT(Lines(out.str()), ElementsAre(kTemplateError, kSceneError, kBindingError,
+                                              "Content check: 3 errors in 2 of 3 files (1 scene, 2 "
                                               "templates)"));
     // The lines are printed, not logged a second time.
     EXPECT_THAT(log.Infos(), IsEmpty());
@@ -87,12 +96,11 @@ TEST(ContentCheckTest, CreationRunsAndLinesThatDoNotNameTheirFileComeUnderItsNam
     content.Write("Scenes/Setup.json", file("Panel", ""));
     content.Write("Scenes/Fine.json", file("Good", "set"));
     content.Write("Templates/Parts/Wheel.json", file("Wheel", ""));
-    platform::ClassRegistry classes;
-    platform::RegisterPlatformClasses(classes);
-    classes.Register<SetupProbe>();
-
     std::ostringstream out;
-    EXPECT_EQ(CheckContent(content.Path(), classes, out), 1);
+    EXPECT_EQ(
+        CheckContent(content.Path(), out,
+                     [](platform::ClassRegistry& classes) { classes.Register<SetupProbe>(); }),
+        1);
     EXPECT_THAT(Lines(out.str()),
                 ElementsAre("Templates/Parts/Wheel.json:",
                             "label is empty in SetupProbe on \"Wheel(Clone)\"",
@@ -124,6 +132,30 @@ TEST(ContentCheckTest, TheProgramsExitCodeTellsDesignersTheOutcome) {
     EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr(std::string(kSceneError) + "\n"));
     EXPECT_EQ(RunProgram("--check-content " + TestData("game").string(), folder / "out"), 0);
     EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr("Content check: no errors"));
+}
+
+// Every component class that a content folder of the project names is registered: a class
+// forgotten in its folder's registration file would otherwise only show as a line at load.
+TEST(ContentCheckTest, EveryContentFolderOfTheProjectNamesOnlyRegisteredClasses) {
+    const std::filesystem::path root = DRESSUP_SOURCE_DIR;
+    std::vector<std::filesystem::path> folders = {root / "content"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "tests")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && (name == "Scenes" || name == "Templates")) {
+            const std::filesystem::path folder = entry.path().parent_path();
+            // The broken folder names an unknown class on purpose.
+            if (folder.filename() != "broken" &&
+                std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    ASSERT_GE(folders.size(), 3u);
+    for (const std::filesystem::path& folder : folders) {
+        std::ostringstream out;
+        CheckContent(folder, out);
+        EXPECT_THAT(out.str(), Not(HasSubstr("unknown component class"))) << folder;
+    }
 }
 
 }  // namespace

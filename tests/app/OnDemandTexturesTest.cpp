@@ -2,12 +2,12 @@
 
 #include "AppTestSupport.h"
 #include "app/OnDemandTextures.h"
+#include "platform/assets/Sprite.h"
+#include "platform/base/Log.h"
 #include "platform/content/ImageLoaders.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/PngWriter.h"
-#include "platform/render/Sprite.h"
 
 namespace app {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "platform/assets/Sprite.h"
 #include "platform/content/ContentIndex.h"
 #include "platform/content/ImageLoaders.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/World.h"
-#include "platform/render/Sprite.h"
 
 namespace app {
 namespace {
@@ -150,22 +150,61 @@ TEST_F(SceneDumpTest, WritesAllReflectedFieldsMarkedByVisibility) {
                                                    "static": true, "value": 7})"));
 }
 
+// "17:2": the registry slot and its generation.
+std::string HandleOf(const platform::Object& object) {
+    return std::to_string(object.GetHandle().index) + ":" +
+           std::to_string(object.GetHandle().generation);
+}
+
 TEST_F(SceneDumpTest, WritesReferencesReadably) {
     json fields = Fields(Dump()["objects"][0], 0);
-    EXPECT_EQ(fields["target"]["value"], json::parse(R"({"object": "Root/Arm/Hand"})"));
-    EXPECT_EQ(fields["partner"]["value"],
-              json::parse(R"({"object": "Root/Arm/Hand", "component": "Partner"})"));
+    EXPECT_EQ(fields["target"]["value"],
+              (json{{"object", "Root/Arm/Hand"}, {"handle", HandleOf(*hand)}}));
+    EXPECT_EQ(fields["partner"]["value"], (json{{"object", "Root/Arm/Hand"},
+                                                {"component", "Partner"},
+                                                {"handle", HandleOf(*partner)}}));
     EXPECT_EQ(fields["loaded"]["value"],
               json::parse(R"({"asset": "Sprites/dot", "class": "Sprite"})"));
     EXPECT_EQ(fields["made"]["value"], json::parse(R"({"class": "Sprite", "name": "drawn"})"));
-    EXPECT_EQ(fields["hat"]["value"],
-              json::parse(R"({"template": "Items/Hat", "object": "Hat/Feather"})"));
-    EXPECT_EQ(fields["gone"]["value"], json::parse(R"([null, {"object": "Root/Arm"}])"));
+    EXPECT_EQ(fields["hat"]["value"], (json{{"template", "Items/Hat"},
+                                            {"object", "Hat/Feather"},
+                                            {"handle", HandleOf(*hatObject)}}));
+    EXPECT_EQ(fields["gone"]["value"],
+              (json{nullptr, {{"object", "Root/Arm"}, {"handle", HandleOf(*arm)}}}));
 
     // Without the names of the content and the store, what is known is still written.
     json bare = Fields(Dump(SceneDumpNames{})["objects"][0], 0);
-    EXPECT_EQ(bare["hat"]["value"], json::parse(R"({"template": null, "object": "Hat/Feather"})"));
+    EXPECT_EQ(
+        bare["hat"]["value"],
+        (json{{"template", nullptr}, {"object", "Hat/Feather"}, {"handle", HandleOf(*hatObject)}}));
     EXPECT_EQ(bare["loaded"]["value"], json::parse(R"({"class": "Sprite", "name": "dot"})"));
+}
+
+// A copy made again under the same name, even in the registry slot of the one it replaces, is
+// told apart from it by its handle; a reference names the handle of what it points to.
+TEST_F(SceneDumpTest, EveryObjectAndComponentHasItsHandleSoANewCopyIsToldApart) {
+    platform::GameObject* copy = &world.CreateObject("Copy");
+    probe->target = platform::Ref<platform::GameObject>(copy);
+    json before = Dump();
+    ASSERT_EQ(before["objects"][2]["name"], "Copy");
+    EXPECT_EQ(before["objects"][2]["handle"], HandleOf(*copy));
+    EXPECT_EQ(before["objects"][0]["components"][0]["handle"], HandleOf(*probe));
+    EXPECT_EQ(Fields(before["objects"][0], 0)["target"]["value"]["handle"], HandleOf(*copy));
+
+    const platform::Handle old = copy->GetHandle();
+    world.Destroy(*copy);
+    world.Step();  // released: its slot may be given to the next object
+    copy = &world.CreateObject("Copy");
+    probe->target = platform::Ref<platform::GameObject>(copy);
+    ASSERT_EQ(copy->GetHandle().index, old.index);
+    json after = Dump();
+
+    ASSERT_EQ(after["objects"][2]["name"], "Copy");
+    EXPECT_NE(after["objects"][2]["handle"], before["objects"][2]["handle"]);
+    EXPECT_EQ(Fields(after["objects"][0], 0)["target"]["value"]["handle"],
+              after["objects"][2]["handle"]);
+    // The others keep theirs.
+    EXPECT_EQ(after["objects"][0]["handle"], before["objects"][0]["handle"]);
 }
 
 TEST_F(SceneDumpTest, SaysWhereAndWhenTheDumpWasTaken) {

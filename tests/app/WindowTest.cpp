@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -186,6 +187,29 @@ TEST_F(WindowRun, PlaysInAWindowAndShowsTheSamePictureAsAHeadlessRun) {
                                 Arguments("headless.png"))),
               0);
     EXPECT_EQ(ReadPicture(folder / "headless.png").Bytes(), window.Bytes());
+}
+
+TEST_F(WindowRun, WithoutASoundDeviceItSaysSoInOneLineOfItsOwn) {
+    if (Shell("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    }
+    // A device name that names nothing: the sound libraries fail to open it on any machine.
+    const std::string noDevice =
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_AUDIODRIVER=alsa AUDIODEV=nodevice ";
+    const std::filesystem::path log = folder / "window.log";
+    ASSERT_EQ(Shell(fmt::format("{}xvfb-run -a {}{} > {} 2>&1", noDevice, Quoted(DRESSUP_APP_PATH),
+                                Arguments("window.png"), Quoted(log))),
+              0)
+        << testing::ReadText(log);
+    const std::string text = testing::ReadText(log);
+    int soundLines = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        // Only the game's own log lines: none from the system's sound libraries.
+        EXPECT_EQ(line.rfind('[', 0), 0u) << line;
+        soundLines += line.find("No sound device") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(soundLines, 1) << text;
 }
 
 TEST_F(WindowRun, WithoutADisplayItSaysSoInOneLineAndStops) {

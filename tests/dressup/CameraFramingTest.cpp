@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "DressUpFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -95,23 +96,28 @@ TEST_F(CameraFramingTest, TheLastWriteIsTheExactTargetWhateverTheFrameTimes) {
 
 TEST_F(CameraFramingTest, WithoutADurationTheCameraJumpsWithinTheCall) {
     struct Case {
-        float durationSec;
+        std::optional<float> durationSec;  // none: the scene leaves the field out
     };
-    // A negative duration starts a glide whose end lies before its start: it ends at once.
-    for (const Case c : {Case{0.0f}, Case{-1.0f}}) {
+    // A negative duration starts a glide whose end lies before its start: it ends at once. A
+    // scene without a duration jumps too: the field has no designer value of its own.
+    for (const Case c : {Case{0.0f}, Case{-1.0f}, Case{std::nullopt}}) {
         DressUpRig r(DRESSUP_TEST_DATA);
         r.UsePresetDoll();
-        r.ScreenFields()["cameraTransitionDurationSec"] = c.durationSec;
+        if (c.durationSec) {
+            r.ScreenFields()["cameraTransitionDurationSec"] = *c.durationSec;
+        } else {
+            r.ScreenFields().erase("cameraTransitionDurationSec");
+        }
         r.SetGroups({GeneratedGroup::Items(1), GeneratedGroup::Items(1).Framed(kPosB, 6.0f)});
         platform::LogCapture quiet;
         ASSERT_TRUE(r.Load());
 
         r.Screen().SelectItemGroup(1);
 
-        EXPECT_EQ(r.Screen().GetTransform().GetPosition(), kPosB) << c.durationSec;
-        EXPECT_EQ(r.Screen().GetComponent<platform::Camera>()->orthographicSize, 6.0f)
-            << c.durationSec;
-        EXPECT_EQ(r.world.Tasks().LiveCount(), 0u) << c.durationSec;
+        const float shown = c.durationSec.value_or(999.0f);  // 999: left out
+        EXPECT_EQ(r.Screen().GetTransform().GetPosition(), kPosB) << shown;
+        EXPECT_EQ(r.Screen().GetComponent<platform::Camera>()->orthographicSize, 6.0f) << shown;
+        EXPECT_EQ(r.world.Tasks().LiveCount(), 0u) << shown;
     }
 }
 

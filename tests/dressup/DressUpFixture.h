@@ -25,15 +25,9 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "dressup/DressUpClasses.h"
+#include "app/GameHost.h"
 #include "dressup/GameDressUp.h"
-#include "framework/TouchScreen.h"
-#include "locks/LocksClasses.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/ParticleSystem.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/content/ClassRegistry.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/World.h"
@@ -42,8 +36,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/ui/UiClasses.h"
-#include "screens/ScreensClasses.h"
 #include "wardrobe/Doll.h"
 #include "wardrobe/EquippableItem.h"
 #include "wardrobe/EquippableItemGroup.h"
@@ -52,27 +44,6 @@ namespace game::testing {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-// Every class the fixture's files name.
-inline void RegisterFixtureClasses(platform::ClassRegistry& classes) {
-    platform::RegisterPlatformClasses(classes);
-    for (const platform::ClassInfo* cls : platform::UiClasses()) {
-        classes.Register(*cls);
-    }
-    classes.Register<platform::Camera>();
-    classes.Register<platform::SpriteRenderer>();
-    classes.Register<platform::Animator>();
-    classes.Register<platform::ParticleSystem>();
-    classes.Register<platform::AudioClip>();
-    classes.Register<platform::AudioSource>();
-    classes.Register<Doll>();
-    classes.Register<EquippableItem>();
-    classes.Register<EquippableItemGroup>();
-    classes.Register<TouchScreen>();
-    RegisterDressUpClasses(classes);
-    RegisterLocksClasses(classes);
-    RegisterScreensClasses(classes);
-}
 
 class TempFolder {
 public:
@@ -162,24 +133,20 @@ class DressUpRig {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-    explicit DressUpRig(const fs::path& dataFolder) {
-        fs::copy(dataFolder, ContentRoot(), fs::copy_options::recursive);
+    explicit DressUpRig(const fs::path& dataFolder)
+        : host_(CopyAndHost(temp_, dataFolder)),
+          world(host_->World()),
+          settings(&host_->Settings()),
+          resources(host_->Resources()),
+          loader(host_->Content()),
+          script(host_->Script()),
+          input(host_->Input()),
+          clock(host_->ManualClock()) {
         scene = ReadJsonFile(ScenePath());
-        std::string problem;
-        settings = platform::SettingsStore::Open(temp_.Root() / "settings", &problem);
-        if (!settings) {
-            throw std::runtime_error("cannot open the settings store: " + problem);
-        }
-        world.SetSettings(settings.get());
-        world.SetService(&resources);
-        world.SetService<platform::Input>(&input);
-        platform::World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-        RegisterFixtureClasses(classes);
     }
 
     fs::path ContentRoot() const { return temp_.Root() / "content"; }
+    app::GameHost& Host() { return *host_; }
     fs::path ScenePath() const { return ContentRoot() / "Scenes" / "DressUp.json"; }
 
     // ---- editing the scene before it is loaded --------------------------------------------
@@ -311,20 +278,37 @@ public:
     json scene;
 
 private:
+    // The fixture's content copied into the temporary folder, and a run built on it as the game
+    // builds its own, with nothing drawn and a hand-driven clock.
+    static std::unique_ptr<app::GameHost> CopyAndHost(const TempFolder& temp,
+                                                      const fs::path& dataFolder) {
+        fs::copy(dataFolder, temp.Root() / "content", fs::copy_options::recursive);
+        app::HostOptions options;
+        options.contentDir = temp.Root() / "content";
+        options.dataDir = temp.Root() / "settings";
+        options.clock = app::HostOptions::Clock::Manual;
+        options.frameDuration = kFrameSeconds;
+        std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
+        if (!host) {
+            throw std::runtime_error("cannot build the dress-up run (see the log)");
+        }
+        return host;
+    }
+
     TempFolder temp_;
-    platform::ManualTimeSource* clock = new platform::ManualTimeSource(kFrameSeconds);
+    std::unique_ptr<app::GameHost> host_;
 
 public:
-    platform::World world{std::unique_ptr<platform::TimeSource>(clock)};
-    std::unique_ptr<platform::SettingsStore> settings;
-    platform::ClassRegistry classes;
-    platform::ResourceStore resources{world, ContentRoot() / "Resources"};
-    platform::ContentLoader loader{world, classes, resources,
-                                   platform::ContentFolder(ContentRoot())};
-    platform::ScriptedInputSource script;
-    platform::Input input{&script};
+    platform::World& world;
+    platform::SettingsStore* settings;
+    platform::ResourceStore& resources;
+    platform::ContentLoader& loader;
+    platform::ScriptedInputSource& script;
+    platform::Input& input;
 
 private:
+    platform::ManualTimeSource* clock;
+
     static json* FindObject(json& objects, const std::string& name) {
         for (json& object : objects) {
             if (object.value("name", "") == name) {
@@ -377,6 +361,16 @@ namespace game {
 class GameDressUpTestPeer {
 public:
     static void ResetDressUp(GameDressUp& screen) { screen.ResetDressUp(); }
+    static void HandleOnTouchDownEvent(GameDressUp& screen, glm::vec3 tapPos) {
+        screen.HandleOnTouchDownEvent(tapPos);
+    }
+    static platform::SpriteRenderer* GetFrontmostSpriteFromColliders(
+        const std::vector<platform::Collider2D*>& colliders) {
+        return GameDressUp::GetFrontmostSpriteFromColliders(colliders);
+    }
+    static EquippableItem* PendingItem(const GameDressUp& screen) {
+        return screen.displayedItemToUnequip.Get();
+    }
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DressUpFixture.h"
+#include "effects/BtnBlur.h"
 #include "platform/ui/Button.h"
-#include "screens/BtnBlur.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DressUpFixture.h"
-#include "screens/BtnBlur.h"
+#include "effects/BtnBlur.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DressUpFixture.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -171,6 +171,69 @@ TEST_F(ScreenSetupTest, WithoutAPresetDollTheSelectionIsShownUntilADollIsPicked)
     ResetWithNewDoll();
     EXPECT_TRUE(Active("PanelDollSelection"));
     EXPECT_FALSE(Screen().doll);
+}
+
+TEST_F(ScreenSetupTest, ABadDollTemplateIsOneLineAndChangesNothing) {
+    Load();  // the selection is shown
+    GameObject& notADoll = rig.world.CreateDetached("NotADoll");
+    rig.world.KeepAsTemplate(notADoll);
+    struct Case {
+        const char* name;
+        platform::Ref<GameObject> dollTemplate;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no template", {}, "StartGameWithDoll was given no doll template"},
+        {"no Doll on it", platform::Ref<GameObject>(&notADoll),
+         "StartGameWithDoll was given \"NotADoll\", which has no Doll on its root object"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Screen().StartGameWithDoll(c.dollTemplate);
+
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(c.error))) << c.name;
+        EXPECT_TRUE(Active("PanelDollSelection")) << c.name;
+        EXPECT_FALSE(Screen().doll) << c.name;
+        EXPECT_EQ(Screen().GetSelectedItemGroupIndex(), -1) << c.name;
+        EXPECT_FALSE(rig.settings->HasKey("FirstLaunch")) << c.name;
+        EXPECT_EQ(rig.Object("NotADoll(Clone)"), nullptr) << c.name;
+    }
+}
+
+// Removes the component of that class from the named object of the scene file.
+void RemoveComponent(DressUpRig& rig, const std::string& object, const std::string& cls) {
+    json& components = rig.SceneObject(object)["components"];
+    for (auto it = components.begin(); it != components.end(); ++it) {
+        if ((*it)["class"] == cls) {
+            components.erase(it);
+            return;
+        }
+    }
+    FAIL() << "no " << cls << " on " << object;
+}
+
+TEST_F(ScreenSetupTest, AMissingCameraIsReportedLikeEveryOtherMissingPiece) {
+    rig.UsePresetDoll();
+    RemoveComponent(rig, "Main Camera", "Camera");
+    LogCapture log;
+    Load();
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(HasSubstr("GameDressUp on object Main Camera needs a Camera on its "
+                                      "own object to frame the tabs")));
+}
+
+TEST_F(ScreenSetupTest, WithoutALockControllerEachTabChangeSaysSoOnce) {
+    rig.UsePresetDoll();
+    RemoveComponent(rig, "Canvas", "Locking");
+    LogCapture log;
+    Load();
+    ASSERT_GE(Screen().itemGroups.size(), 2u);
+    ASSERT_GE(Screen().GetBtnItems().size(), 2u);
+    log.Clear();
+
+    Screen().SelectItemGroup(1);
+
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("There is no item-lock controller")));
 }
 
 TEST_F(ScreenSetupTest, APresetDollStartsEveryTimeAndTheSelectionNeverShows) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "DressUpFixture.h"
+#include "effects/CamSize.h"
 #include "locks/Locking.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
-#include "screens/CamSize.h"
 
 namespace {
 

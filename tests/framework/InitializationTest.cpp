@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/CheckedComponent.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 
 namespace {

@@ -89,12 +89,14 @@ TEST(SceneUtils, FindsTheFirstInterfaceComponentFromAnObjectOrAComponent) {
     EXPECT_EQ(SceneUtils::GetInterfaceComponent<Clickable>(world.CreateObject("None")), nullptr);
 }
 
-TEST(SceneUtils, FindObjectsOfInterfaceListsAnObjectsFirstOneOncePerComponent) {
+// This used to list an object's first offering component once for every component of the
+// object (here first, first, first) and never its second one.
+TEST(SceneUtils, FindObjectsOfInterfaceListsEveryOfferingComponentOnce) {
     World world;
     GameObject& panel = world.CreateObject("Panel");
     panel.AddComponent<Label>();
     auto& first = panel.AddComponent<Button>();
-    panel.AddComponent<Button>();
+    auto& second = panel.AddComponent<Button>();
     GameObject& child = world.CreateObject("Child", &panel);
     auto& childButton = child.AddComponent<Button>();
     world.CreateObject("Text").AddComponent<Label>();
@@ -106,7 +108,7 @@ TEST(SceneUtils, FindObjectsOfInterfaceListsAnObjectsFirstOneOncePerComponent) {
     world.KeepAsTemplate(templ);
 
     EXPECT_THAT(SceneUtils::FindObjectsOfInterface<Clickable>(world),
-                ElementsAre(&first, &first, &first, &childButton));
+                ElementsAre(&first, &second, &childButton));
 }
 
 TEST(SceneUtils, AnObjectWithoutRenderersIsAZeroBoxAtItsPosition) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/CheckedComponent.h"
-#include "platform/core/Log.h"
+#include "platform/assets/Sprite.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/Sprite.h"
 
 namespace {
 

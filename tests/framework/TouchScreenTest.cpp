@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -77,11 +78,6 @@ class TouchScene {
 public:
     explicit TouchScene(float scaleFactor = 1.0f) {
         world.GetScreen().SetSize(1080, 1920);
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-
         canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
         canvas->scaleFactor = scaleFactor;
@@ -139,6 +135,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;
@@ -216,14 +213,16 @@ TEST_F(TouchScreenTest, WithoutARootCanvasOrItsRaycasterItSaysSoAndTakesNoTouchF
         Canvas* rootUICanvas;
         const char* error;
         float tolerance;
+        int32_t dragThreshold;  // set with or without a canvas to scale the tolerance
     };
     const Case cases[] = {
-        {nullptr, "rootUICanvas is not set in TouchScreen on object DressUp", 10.0f},
+        {nullptr, "rootUICanvas is not set in TouchScreen on object DressUp", 10.0f, 10},
         {&withoutRaycaster, "rootUICanvas of TouchScreen on object DressUp has no GraphicRaycaster",
-         20.0f},
+         20.0f, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
+        eventSystem->pixelDragThreshold = 99;
         LogCapture log;
         GameObject& object = world.CreateDetached("DressUp");
         TouchScreen& created = world.AddComponent<TouchScreen>(object);
@@ -233,6 +232,7 @@ TEST_F(TouchScreenTest, WithoutARootCanvasOrItsRaycasterItSaysSoAndTakesNoTouchF
         heard.SubscribeTo(created);
         EXPECT_THAT(log.Errors(), ElementsAre(::testing::StartsWith(c.error)));
         EXPECT_EQ(created.tapTolerancePixels, c.tolerance);
+        EXPECT_EQ(eventSystem->pixelDragThreshold, c.dragThreshold);
 
         Press(Pointer::Finger, {{100, 100}}, {100, 100});  // over the panel
         EXPECT_THAT(heard.events, ElementsAre("down 100,100", "up 100,100", "tap 100,100"));

@@ -164,6 +164,76 @@ TEST(DemoScenario, TheLoadingBarLeadsToTheDollSelectionAndADollStartsDressed) {
         << ReadText(out.Path() / "run.log");
 }
 
+// The settings a run starts with and those the game writes, checked from a script: an item
+// unlocked in an earlier session stays unlocked, a doll start and a tab press are remembered.
+TEST(DemoScenario, ScriptsSetAndCheckTheSettingsTheGameReadsAndWrites) {
+    TempFolder out;
+    const std::string script =
+        "set-setting Lock4index_group4 1\n"
+        "expect-setting FirstLaunch absent\n" +
+        std::string(kPickDoll) + R"script(
+expect-setting FirstLaunch 1
+press BtnItemGroup4
+wait-seconds 1
+expect-setting group_index 4
+expect-object Lock4 inactive
+set-setting Lock4index_group4 0
+press BtnItemGroup0
+wait-seconds 1
+press BtnItemGroup4
+wait-seconds 1
+expect-object Lock4 active
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    const std::string saved = ReadText(out.Path() / "data" / "settings.json");
+    EXPECT_NE(saved.find("\"Lock4index_group4\": 0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"FirstLaunch\": 1"), std::string::npos) << saved;
+}
+
+// The cat costume's hood takes the Hair slot, so the doll's hair comes off and is remembered.
+// Choosing another hair then takes the costume off: the new hair goes on and the remembered one
+// stays off. (The remembered hair used to come back while the costume came off, and the new
+// hair then took the slot without taking it off: two hairs showed, one of them for good.)
+TEST(DemoScenario, ANewHairOverAHoodedCostumeShowsOnlyTheNewHair) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+expect-object "hair_01(Clone)" active
+touch-drag 950 100 150 100 10
+wait-seconds 1
+touch-drag 950 100 150 100 10
+wait-seconds 2
+press BtnItemGroup13
+wait-seconds 1
+press BtnItem0
+wait-frames 2
+expect-object "costume_01(Clone)" active
+expect-object "hair_01(Clone)" absent
+touch-drag 150 100 950 100 10
+wait-seconds 1
+touch-drag 150 100 950 100 10
+wait-seconds 2
+press BtnItemGroup0
+wait-seconds 1
+press BtnItem1
+wait-frames 2
+expect-object "hair_02(Clone)" active
+expect-object "costume_01(Clone)" absent
+expect-object "hair_01(Clone)" absent
+dump $OUT/dressed.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    nlohmann::json dump = nlohmann::json::parse(ReadText(out.Path() / "dressed.json"));
+    const nlohmann::json* doll = FindObject(dump["objects"], "Doll1(Clone)");
+    ASSERT_NE(doll, nullptr);
+    int hairs = 0;
+    for (const nlohmann::json& child : (*doll)["children"]) {
+        hairs += child["name"].get<std::string>().rfind("hair_", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(hairs, 1);
+}
+
 TEST(DemoScenario, DressingFromThreeTabsShowsOnTheDollAndOnTheButtons) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(
@@ -213,6 +283,99 @@ quit
     EXPECT_LT(Distance(MeanColour(before, 40, before.height / 3, 10),
                        MeanColour(after, 40, before.height / 3, 10)),
               3.0);
+}
+
+// Screen pixels of a world point while the camera shows the scene's own framing (the dresses'
+// tab): 1080 x 1920 pixels over an orthographic size of 10.5 centred at y = -1.9.
+constexpr double kPixelsPerUnit = 1920.0 / (2 * 10.5);
+int ScreenY(double worldY) {
+    return int(std::lround(960 + (worldY + 1.9) * kPixelsPerUnit));
+}
+
+TEST(DemoScenario, TappingAWornItemAsksBeforeTakingItOffAndTheMenuOpensItsLinks) {
+    TempFolder out;
+    // The more-games text the offline web serves to the selection's more-games button.
+    const std::string fetched =
+        "https://play.google.com/store/apps/developer?id=Tarnwick%20Games&hl=en";
+    const std::string script = "web-answer https://tarnwick.example/more-games.txt \"" + fetched +
+                               "\"\n" + std::string(kPickDoll) + R"script(
+press BtnItemGroup4
+wait-seconds 1
+press BtnItem1
+wait-frames 2
+expect-object "dress_02(Clone)" active
+# The middle of the dress.
+tap 540 )script" + std::to_string(ScreenY(-2.105)) +
+                               R"script(
+wait-frames 2
+expect-object PopupUnequipQ active
+dump $OUT/question.json
+press BtnUnequipYes
+wait-frames 2
+expect-object PopupUnequipQ inactive
+expect-object "dress_02(Clone)" absent
+# The hair: asked about, and left on.
+tap 540 )script" + std::to_string(ScreenY(3.26)) +
+                               R"script(
+wait-frames 2
+expect-object PopupUnequipQ active
+press BtnUnequipNo
+wait-frames 2
+expect-object PopupUnequipQ inactive
+expect-object "hair_01(Clone)" active
+# Beside the doll there is only the background, which may never be left empty: no question.
+tap 100 1200
+wait-frames 2
+expect-object PopupUnequipQ inactive
+press BtnRate
+expect-log Opening link https://play.google.com/store/apps/details?id=com.tarnwick.dressupstudio
+platform android
+press BtnRate
+expect-log Opening link market://details?id=com.tarnwick.dressupstudio
+press BtnMoreGames
+expect-log Opening link market://search?q=pub:Tarnwick%20Games
+platform desktop
+press BtnPrivacy
+expect-log Opening link https://tarnwick.example/privacy-policy.txt
+press BtnReset
+wait-frames 2
+expect-object "Doll1(Clone)" absent
+expect-object PanelDollSelection active
+press BtnMoreGamesBanner
+dump $OUT/links.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+
+    nlohmann::json question = nlohmann::json::parse(ReadText(out.Path() / "question.json"));
+    EXPECT_EQ(SpriteOf(question, "Canvas/PopupUnequipQ/ImgItem"),
+              "Sprites/Items/Dresses/dress_02_icon");
+    nlohmann::json links = nlohmann::json::parse(ReadText(out.Path() / "links.json"));
+    EXPECT_EQ(links["linksOpened"],
+              nlohmann::json::array({
+                  "https://play.google.com/store/apps/details?id=com.tarnwick.dressupstudio",
+                  "market://details?id=com.tarnwick.dressupstudio",
+                  "market://search?q=pub:Tarnwick%20Games",
+                  "https://tarnwick.example/privacy-policy.txt",
+                  fetched,
+              }));
+    EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
+        << ReadText(out.Path() / "run.log");
+}
+
+TEST(DemoScenario, WithoutAnAnswerFromTheWebTheMoreGamesButtonRefusesItsEmptyLink) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+press BtnReset
+wait-frames 2
+press BtnMoreGamesBanner
+expect-log Refusing to open the link ""
+dump $OUT/links.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    nlohmann::json links = nlohmann::json::parse(ReadText(out.Path() / "links.json"));
+    EXPECT_EQ(links["linksOpened"], nlohmann::json::array());
 }
 
 TEST(DemoContent, PassesTheCheckerCleanAndABrokenCopyFailsWithTheExactLine) {

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "WardrobeTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "wardrobe/Doll.h"
 
@@ -126,20 +129,62 @@ TEST_F(DollTest, ARemovedHairItemReturnsWhenTheHairSlotIsLeftEmpty) {
     EXPECT_FALSE(doll.HasItemEquipped(dress));
 }
 
-TEST_F(DollTest, TheOrderOfTheNewItemsSlotsDecidesWhenTheHairReturns) {
+// This case used to pin the hair coming back in the middle of the change: the dress came off
+// while the Hair slot was empty, the hair was put back, and the hood then took the Hair slot
+// over without taking the hair off, leaving a hair copy under the hood that the doll no longer
+// tracked and that could never be taken off. The hair rule now waits until the hood holds its
+// slots, and the Hair slot is then taken.
+TEST_F(DollTest, TheHairRuleWaitsUntilTheNewItemHoldsItsSlots) {
     EquippableItem& hair = HairItem("Hair");
     EquippableItem& dress = Item("Dress", {Slot::Dress});
     EquippableItem& hood = Item("Hood", {Slot::Hair, Slot::Dress});
     doll.EquipItem(hair);
     doll.EquipItem(dress);
 
-    // The hair comes off first; taking the dress off then leaves the Hair slot empty, so the
-    // hair is put back in the middle of the change, before the hood takes the slot over.
     doll.EquipItem(hood);
 
-    EXPECT_THAT(Shown(), ElementsAre("Hair(Clone)", "Hood(Clone)"));
+    EXPECT_THAT(Shown(), ElementsAre("Hood(Clone)"));
     EXPECT_FALSE(doll.HasItemEquipped(hair));
     EXPECT_TRUE(doll.HasItemEquipped(hood));
+
+    // Taking the hood off leaves the Hair slot empty: the hair comes back, once.
+    doll.UnequipItem(hood);
+    EXPECT_THAT(Shown(), ElementsAre("Hair(Clone)"));
+    EXPECT_TRUE(doll.HasItemEquipped(hair));
+}
+
+TEST_F(DollTest, ANewHairOverAHatReplacesTheHatAndTheRememberedHairStaysOff) {
+    EquippableItem& first = HairItem("Hair1");
+    EquippableItem& second = HairItem("Hair2");
+    EquippableItem& hat = Item("Hat", {Slot::Hair});
+    doll.EquipItem(first);
+    doll.EquipItem(hat);
+    ASSERT_THAT(Shown(), ElementsAre("Hat(Clone)"));
+
+    doll.EquipItem(second);
+
+    EXPECT_THAT(Shown(), ElementsAre("Hair2(Clone)"));
+    EXPECT_FALSE(doll.HasItemEquipped(first));
+    EXPECT_TRUE(doll.HasItemEquipped(second));
+    EXPECT_TRUE(doll.HasDisplayedItemEquipped(LastShown()));
+    // Taking a hair off never brings the remembered one back.
+    doll.UnequipItem(second);
+    EXPECT_THAT(Shown(), IsEmpty());
+}
+
+TEST_F(DollTest, AHairPushedOffComesBackWhenTheNewItemLeavesTheHairSlotEmpty) {
+    EquippableItem& hair = HairItem("Hair");
+    EquippableItem& hood = Item("Hood", {Slot::Hair, Slot::Dress});
+    EquippableItem& dress = Item("Dress", {Slot::Dress});
+    doll.EquipItem(hair);
+    doll.EquipItem(hood);
+
+    // The hood comes off for the dress; once the dress is on, the Hair slot is still empty.
+    doll.EquipItem(dress);
+
+    EXPECT_THAT(Shown(), ElementsAre("Dress(Clone)", "Hair(Clone)"));
+    EXPECT_TRUE(doll.HasItemEquipped(hair));
+    EXPECT_TRUE(doll.HasItemEquipped(dress));
 }
 
 TEST_F(DollTest, TakingOffAHairItemNeverBringsTheRememberedHairBack) {
@@ -290,6 +335,79 @@ TEST_F(DollTest, ValuesThatAreNotSlotsAreSkipped) {
     EXPECT_FALSE(doll.HasItemEquipped(nowhere));
     doll.UnequipItem(nowhere);
     EXPECT_THAT(Shown(), IsEmpty());
+}
+
+// An item without a real slot is never found in the slot table, so each put-on used to add one
+// more copy, and taking it off removed only the last.
+TEST_F(DollTest, PuttingOnAnItemWhoseCopyIsShownTakesThatCopyOffFirst) {
+    EquippableItem& nowhere = Item("Nowhere", {Slot::NUM_OF});
+    doll.EquipItem(nowhere);
+    const Ref<EquippableItem> firstCopy = LastShown();
+
+    doll.EquipItem(nowhere);
+    doll.EquipItem(nowhere);
+
+    EXPECT_THAT(Shown(), ElementsAre("Nowhere(Clone)"));
+    EXPECT_FALSE(firstCopy);
+    EXPECT_TRUE(doll.HasDisplayedItemEquipped(LastShown()));
+    doll.UnequipItem(nowhere);
+    EXPECT_THAT(Shown(), IsEmpty());
+}
+
+TEST_F(DollTest, TakingOffAnItemThatIsNotWornLeavesTheWornOnesAlone) {
+    EquippableItem& dress = Item("Dress", {Slot::Dress});
+    EquippableItem& hood = Item("Hood", {Slot::Dress, Slot::Hair});
+    doll.EquipItem(dress);
+
+    doll.UnequipItem(hood);
+
+    EXPECT_THAT(Shown(), ElementsAre("Dress(Clone)"));
+    EXPECT_TRUE(doll.HasItemEquipped(dress));
+}
+
+// Whatever the player does, every copy under the doll is the current copy of an item the doll
+// tracks, and every worn item shows exactly one copy.
+TEST_F(DollTest, EveryCopyUnderTheDollIsOneItTracks) {
+    const std::vector<EquippableItem*> items = {
+        &HairItem("Hair1"),
+        &HairItem("Hair2"),
+        &Item("Hat", {Slot::Hair}),
+        &Item("HoodHairFirst", {Slot::Hair, Slot::Dress}),
+        &Item("HoodDressFirst", {Slot::Dress, Slot::Hair}),
+        &Item("Dress", {Slot::Dress}),
+        &Item("Shoes", {Slot::Shoes}),
+        &Item("Costume", {Slot::Dress, Slot::Shoes, Slot::Costume2}),
+        &Item("Nowhere", {Slot::NUM_OF}),
+    };
+    std::mt19937 random(20240611);  // a fixed seed: the same moves on every run
+    for (int move = 0; move < 3000; ++move) {
+        EquippableItem& item = *items[random() % items.size()];
+        const bool takeOff = random() % 3 == 0;
+        SCOPED_TRACE(::testing::Message()
+                     << "move " << move << ": " << (takeOff ? "take off " : "put on ")
+                     << item.GetGameObject().GetName());
+        if (takeOff) {
+            doll.UnequipItem(item);
+        } else {
+            doll.EquipItem(item);
+        }
+        for (GameObject* child : dollObject.Children()) {
+            ASSERT_TRUE(doll.HasDisplayedItemEquipped(
+                Ref<EquippableItem>(child->GetComponent<EquippableItem>())))
+                << child->GetName() << " is shown but not tracked";
+        }
+        const std::vector<std::string> shownNames = Shown();
+        for (EquippableItem* candidate : items) {
+            const std::string copyName = candidate->GetGameObject().GetName() + "(Clone)";
+            const auto shown = std::count(shownNames.begin(), shownNames.end(), copyName);
+            if (doll.HasItemEquipped(*candidate)) {
+                ASSERT_EQ(shown, 1) << copyName;
+            } else {
+                ASSERT_LE(shown, candidate == items.back() ? 1 : 0) << copyName;
+            }
+        }
+        world.Step();  // releases what was destroyed, so handles of new copies are reused
+    }
 }
 
 }  // namespace

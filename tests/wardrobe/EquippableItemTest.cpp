@@ -5,7 +5,7 @@
 #include <string>
 
 #include "WardrobeTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "wardrobe/EquippableItem.h"

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/render/Sprite.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentFormat.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/TransformJson.h"
-#include "platform/core/Log.h"
 
 namespace platform::content {
 namespace {

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/content/ClassRegistry.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
 
 namespace platform::content {

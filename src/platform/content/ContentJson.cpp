@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform::content {
 namespace {

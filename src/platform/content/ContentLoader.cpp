@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/ContentKey.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
@@ -32,14 +32,15 @@ void ContentLoader::Record(const content::ContentFileReader& reader, const std::
 
 bool ContentLoader::LoadScene(std::string_view name) {
     if (std::string problem = ProblemWithContentKey(name); !problem.empty()) {
-        Log::ErrorF("Cannot load scene \"{}\": {}", name, problem);
+        Log::ErrorF("Cannot load scene \"{}\": {}", ShortenedForLog(name), problem);
         return false;
     }
     const std::string fileName = ContentFolder::SceneFileName(name);
     const std::filesystem::path path = folder_.ScenePath(name);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        Log::ErrorF("Cannot load scene \"{}\": there is no file {}", name, fileName);
+        Log::ErrorF("Cannot load scene \"{}\": there is no file {}", ShortenedForLog(name),
+                    ShortenedForLog(fileName));
         return false;
     }
     std::optional<nlohmann::json> document = content::ReadJsonFile(path, fileName);

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/content/ClassRegistry.h"
 #include "platform/content/ContentFileReader.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/content/ContentIndex.h"
 #include "platform/content/ResourceStore.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 
 namespace platform {
 

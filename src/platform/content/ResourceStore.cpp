@@ -1,9 +1,9 @@
 #include "platform/content/ResourceStore.h"
 
+#include "platform/base/Log.h"
 #include "platform/content/AssetUsage.h"
 #include "platform/content/ContentKey.h"
 #include "platform/content/ImageLoaders.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 

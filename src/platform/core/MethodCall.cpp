@@ -1,7 +1,9 @@
 #include "platform/core/MethodCall.h"
 
+#include <fmt/format.h>
+
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -48,6 +50,15 @@ bool ValueTraits<MethodCall>::Read(MethodCall& call, const nlohmann::json& json,
         Object* o = refs.ResolveJson(json["target"], ClassOf<Component>());
         call.target = Ref<Component>(dynamic_cast<Component*>(o));
     }
+    // Said when the content is read (and so by the content check), not first when a player
+    // presses the button and nothing happens. The call is kept as written.
+    if (const Component* target = call.target.Get();
+        target != nullptr && target->GetClass().FindMethod(call.method) == nullptr) {
+        refs.ReportFieldError(fmt::format(
+            "calls {} on {} of object \"{}\", which has no method of that name, so it would do "
+            "nothing. Check the method's name",
+            call.method, target->GetClass().name, target->GetGameObject().GetName()));
+    }
     call.argument = std::monostate{};
     if (json.contains("argument")) {
         const nlohmann::json& a = json["argument"];
@@ -63,6 +74,8 @@ bool ValueTraits<MethodCall>::Read(MethodCall& call, const nlohmann::json& json,
                 return false;
             }
             call.argument = real;
+        } else if (a.is_boolean()) {
+            call.argument = a.get<bool>();
         } else if (a.is_string()) {
             call.argument = a.get<std::string>();
         } else if (a.is_object()) {

@@ -26,7 +26,7 @@ template <>
 struct ValueTraits<MethodCall> {
     static constexpr bool custom = true;
     static constexpr ValueKind kind = ValueKind::Record;
-    // {"target": <reference>, "method": "Name", "argument": 3 | 1.5 | "text" | <reference>}
+    // {"target": <reference>, "method": "Name", "argument": 3 | 1.5 | "text" | true | <reference>}
     static bool Read(MethodCall& call, const nlohmann::json& json, ReferenceContext& refs);
     static nlohmann::json Write(const MethodCall& call, ReferenceContext& refs);
     static void Copy(MethodCall& dst, const MethodCall& src, ReferenceContext& refs);

@@ -2,6 +2,15 @@
 
 namespace platform {
 
+ObjectRegistry::ObjectRegistry() : serial_(static_cast<uint32_t>(table_.size())) {
+    PLATFORM_CHECK(table_.size() < UINT32_MAX, "too many worlds for one process");
+    table_.push_back(this);
+}
+
+ObjectRegistry::~ObjectRegistry() {
+    table_[serial_] = nullptr;
+}
+
 void ObjectRegistry::Add(Object& object, const ClassInfo& cls) {
     PLATFORM_CHECK(object.handle_.IsNull(), "an object is registered once");
     uint32_t index;

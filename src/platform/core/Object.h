@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Check.h"
+#include "platform/base/Check.h"
 
 namespace platform {
 
@@ -49,12 +49,22 @@ private:
     friend class Ref;
 };
 
-// Slot table behind every handle; owned by one World.
+// Slot table behind every handle; owned by one World. Each registry has a serial that no
+// other registry of the process ever gets, and is listed under it in a process table while it
+// lives: a reference names its world by serial, so a reference kept after its world is gone
+// reads as absent, also when a new world is built at the same address. Main thread only.
 class ObjectRegistry {
 public:
-    ObjectRegistry() = default;
+    ObjectRegistry();
+    ~ObjectRegistry();
     ObjectRegistry(const ObjectRegistry&) = delete;
     ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    uint32_t Serial() const { return serial_; }
+    // The living registry with that serial; null once it is gone (and for serial 0).
+    static const ObjectRegistry* FromSerial(uint32_t serial) {
+        return serial < table_.size() ? table_[serial] : nullptr;
+    }
 
     void Add(Object& object, const ClassInfo& cls);
     // From now on the object resolves as absent; its slot stays reserved until Remove.
@@ -80,6 +90,10 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> freeSlots_;
     size_t liveCount_ = 0;
+    uint32_t serial_ = 0;
+
+    // Indexed by serial; entry 0 stays empty so that a default reference names no world.
+    static inline std::vector<const ObjectRegistry*> table_{nullptr};
 };
 
 // A weak reference to an engine object. It reads as absent (Get() == nullptr) once the target is
@@ -92,15 +106,18 @@ public:
     Ref(std::nullptr_t) {}
     explicit Ref(T* object) {
         if (object != nullptr) {
-            registry_ = object->GetRegistry();
+            world_ = object->GetRegistry()->Serial();
             handle_ = object->GetHandle();
         }
     }
     template <typename U>
     requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
-        : registry_(other.registry_), handle_(other.handle_) {}
+        : world_(other.world_), handle_(other.handle_) {}
 
-    T* Get() const { return registry_ ? static_cast<T*>(registry_->Resolve(handle_)) : nullptr; }
+    T* Get() const {
+        const ObjectRegistry* registry = ObjectRegistry::FromSerial(world_);
+        return registry != nullptr ? static_cast<T*>(registry->Resolve(handle_)) : nullptr;
+    }
     T* operator->() const {
         T* object = Get();
         PLATFORM_CHECK(object != nullptr, "use of an absent object reference");
@@ -111,17 +128,20 @@ public:
     bool IsAlive() const { return Get() != nullptr; }
 
     Handle GetHandle() const { return handle_; }
-    const ObjectRegistry* GetRegistry() const { return registry_; }
+    // The registry of the world the reference points into; null once that world is gone.
+    const ObjectRegistry* GetRegistry() const { return ObjectRegistry::FromSerial(world_); }
+    // True when the reference points into the world that owns `registry`.
+    bool IsOf(const ObjectRegistry& registry) const { return world_ == registry.Serial(); }
 
-    // Handles are per world, so the registry is part of the identity.
+    // Handles are per world, so the world is part of the identity.
     friend bool operator==(const Ref& a, const Ref& b) {
-        return a.registry_ == b.registry_ && a.handle_ == b.handle_;
+        return a.world_ == b.world_ && a.handle_ == b.handle_;
     }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsAlive(); }
 
     static Ref FromHandle(const ObjectRegistry* registry, Handle handle) {
         Ref r;
-        r.registry_ = registry;
+        r.world_ = registry != nullptr ? registry->Serial() : 0;
         r.handle_ = handle;
         return r;
     }
@@ -129,8 +149,10 @@ public:
 private:
     template <typename>
     friend class Ref;
+    template <typename U, typename V>
+    friend Ref<U> RefCast(const Ref<V>& ref);
 
-    const ObjectRegistry* registry_ = nullptr;
+    uint32_t world_ = 0;  // the serial of the world's registry
     Handle handle_;
 };
 
@@ -141,7 +163,10 @@ Ref<U> RefCast(const Ref<T>& ref) {
     if (object == nullptr || dynamic_cast<U*>(object) == nullptr) {
         return Ref<U>();
     }
-    return Ref<U>::FromHandle(ref.GetRegistry(), ref.GetHandle());
+    Ref<U> narrowed;
+    narrowed.world_ = ref.world_;
+    narrowed.handle_ = ref.handle_;
+    return narrowed;
 }
 
 }  // namespace platform

@@ -2,6 +2,23 @@
 
 namespace platform {
 
+namespace {
+std::vector<void (*)()>& StaticFieldRestores() {
+    static std::vector<void (*)()> restores;
+    return restores;
+}
+}  // namespace
+
+void detail::AddStaticFieldRestore(void (*restore)()) {
+    StaticFieldRestores().push_back(restore);
+}
+
+void RestoreStaticFieldsToProgramStart() {
+    for (void (*restore)() : StaticFieldRestores()) {
+        restore();
+    }
+}
+
 const char* ValueKindName(ValueKind kind) {
     switch (kind) {
         case ValueKind::Int32:

@@ -123,12 +123,12 @@ struct FieldInfo {
 };
 
 // Argument of a method called by name (button bindings and messages).
-using MethodArgument = std::variant<std::monostate, int, float, std::string, Ref<GameObject>>;
+using MethodArgument = std::variant<std::monostate, int, float, std::string, Ref<GameObject>, bool>;
 
 struct MethodInfo {
     std::string name;
     const ClassInfo* declaringClass = nullptr;
-    enum class Parameter { None, Int, Float, Text, SceneObject } parameter = Parameter::None;
+    enum class Parameter { None, Int, Float, Text, SceneObject, Bool } parameter = Parameter::None;
     // Returns false when the argument does not fit the parameter.
     bool (*invoke)(Component& target, const MethodArgument& argument) = nullptr;
 };
@@ -188,6 +188,17 @@ concept Reflected = requires(ClassBuilder<T>& b) {
 
 template <typename T>
 ClassInfo& BuildClass();
+}  // namespace detail
+
+// Process-wide values (static fields: cached instances, start-up state) live as long as the
+// process, but every run, test and checked content file must start from what they held when
+// the program started. Each reflected static field remembers its value from when its class was
+// described (registering a class describes it, before any instance of it exists); this
+// restores them all.
+void RestoreStaticFieldsToProgramStart();
+
+namespace detail {
+void AddStaticFieldRestore(void (*restore)());
 }  // namespace detail
 
 // The class description of T, built once from T::Reflect on first use. Class descriptions are
@@ -286,6 +297,8 @@ public:
         FieldInfo& f = AddField(std::move(name), OpsOf<V>());
         f.isStatic = true;
         f.address = [](Object*) -> void* { return Static; };
+        static const V valueAtStart = *Static;
+        detail::AddStaticFieldRestore([] { *Static = valueAtStart; });
         return FieldOptions(*this, f);
     }
 

@@ -404,10 +404,12 @@ ClassBuilder<T>& ClassBuilder<T>::Method(std::string name) {
             m.parameter = MethodInfo::Parameter::Text;
         } else if constexpr (std::is_same_v<Arg, Ref<GameObject>>) {
             m.parameter = MethodInfo::Parameter::SceneObject;
+        } else if constexpr (std::is_same_v<Arg, bool>) {
+            m.parameter = MethodInfo::Parameter::Bool;
         } else {
             static_assert(sizeof(Arg) == 0,
                           "methods callable by name take no argument, an int, "
-                          "a float, a text or a scene object");
+                          "a float, a text, a scene object or a bool");
         }
         m.invoke = [](Component& target, const MethodArgument& argument) {
             const Arg* value = std::get_if<Arg>(&argument);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace platform {
@@ -29,6 +31,16 @@ void MainThreadQueue::Drain() {
         callback();
     }
     running_.clear();
+}
+
+int World::AddClockedService(ClockedService service) {
+    int id = nextClockedServiceId_++;
+    clockedServices_.emplace_back(id, std::move(service));
+    return id;
+}
+
+void World::RemoveClockedService(int id) {
+    std::erase_if(clockedServices_, [id](const auto& entry) { return entry.first == id; });
 }
 
 // ---- construction ---------------------------------------------------------------------------
@@ -668,6 +680,17 @@ inline bool ShouldRun(const Component* c) {
 }
 }  // namespace
 
+void World::ReportMissingService(const std::type_info& service, const Component& asker) {
+    const std::pair<Handle, std::type_index> key{asker.GetHandle(), std::type_index(service)};
+    if (std::find(missingServicesReported_.begin(), missingServicesReported_.end(), key) !=
+        missingServicesReported_.end()) {
+        return;
+    }
+    missingServicesReported_.push_back(key);
+    Log::ErrorF("{} on \"{}\" needs the {} service, which this run does not have",
+                asker.GetClass().name, asker.GetGameObject().GetName(), TypeDisplayName(service));
+}
+
 void World::Step() {
     inFrame_ = true;
     // Time.
@@ -680,9 +703,15 @@ void World::Step() {
     time_.realTime += realDelta;
     time_.deltaTime = std::min(realDelta, maximumDeltaTime_) * time_.timeScale;
     time_.gameTime += time_.deltaTime;
+    gameTimeForOtherThreads_.store(time_.gameTime, std::memory_order_release);
 
-    if (hooks_.pollInput) {
-        hooks_.pollInput();
+    // Input first, so that everything the frame runs sees the same touches and keys; then the
+    // callbacks other threads handed over, before any game code of the frame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->BeginFrame();
+    }
+    for (auto& [id, service] : clockedServices_) {
+        service(time_);
     }
     mainThreadQueue_.Drain();
     RunStarts();
@@ -700,24 +729,37 @@ void World::Step() {
             c->LateUpdate();
         }
     }
-    if (hooks_.render) {
-        hooks_.render();
+    // The picture of the state Update, the tasks and LateUpdate left; OnGUI's labels come on
+    // top of it in FinishFrame.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->DrawFrame();
     }
-    for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
-        Component* c = guiList_[i];
-        if (c->started_ && ShouldRun(c)) {
-            c->OnGUI();
+    {
+        // The immediate-mode GUI's calls have no world argument; they record into this one's.
+        struct GuiPass {
+            World* previous;
+            explicit GuiPass(World* world) : previous(std::exchange(guiPassWorld_, world)) {}
+            ~GuiPass() { guiPassWorld_ = previous; }
+        } pass(this);
+        for (size_t i = 0, n = guiList_.size(); i < n; ++i) {
+            Component* c = guiList_[i];
+            if (c->started_ && ShouldRun(c)) {
+                c->OnGUI();
+            }
         }
     }
 
     // End of frame.
     FlushDestroyed();
     DoPendingSceneLoad();
-    if (settings_ != nullptr && settings_->IsDirty()) {
-        settings_->Flush();
+    if (settings_ != nullptr) {
+        // Only hands the changed values to the store's writer; the disk is its business.
+        settings_->SaveInBackground();
     }
-    if (hooks_.endOfFrame) {
-        hooks_.endOfFrame();
+    // Last: overlays and captures see everything the frame did, and presenting may wait for
+    // the display.
+    if (framePlatform_ != nullptr) {
+        framePlatform_->FinishFrame();
     }
     inFrame_ = false;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/FramePlatform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TaskScheduler.h"
@@ -126,16 +127,30 @@ public:
     // The longest game step one frame may take (default 1/3 s): a long stall (a debugger, a
     // slow disk) must not turn into one giant step of game time.
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
+    double MaximumDeltaTime() const { return maximumDeltaTime_; }
     TimeSource& GetTimeSource() { return *timeSource_; }
 
-    struct FrameHooks {
-        std::function<void()> pollInput;
-        std::function<void()> render;
-        std::function<void()> endOfFrame;
-    };
-    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+    // The window or headless run that reads input, draws and presents each frame; not owned,
+    // null for a world that steps logic only.
+    void SetFramePlatform(FramePlatform* platform) { framePlatform_ = platform; }
+    FramePlatform* GetFramePlatform() const { return framePlatform_; }
 
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
+
+    // A service whose own thread calls back at times of the frames' real-time clock (the
+    // simulated ad network) is told each frame's clocks just before the main-thread queue
+    // drains, and returns once it has delivered everything due by then. What it posts then
+    // lands in a frame that depends on the clock alone, so headless runs repeat. A service must
+    // not add or remove services while it is told the time. Returns an id for
+    // RemoveClockedService.
+    using ClockedService = std::function<void(const FrameTime&)>;
+    int AddClockedService(ClockedService service);
+    void RemoveClockedService(int id);
+    // This frame's game time, for code on another thread (a service's callback), which must not
+    // read Time().
+    double GameTimeFromAnyThread() const {
+        return gameTimeForOtherThreads_.load(std::memory_order_acquire);
+    }
     TaskScheduler& Tasks() { return tasks_; }
     const ObjectRegistry& Registry() const { return registry_; }
 
@@ -172,6 +187,34 @@ public:
         PLATFORM_CHECK(service != nullptr, "a service this code needs was not attached");
         return *service;
     }
+    // The service `asker` needs; when none is attached, one error line naming the service and
+    // the component (once per component), and null.
+    template <typename T>
+    T* ServiceFor(const Component& asker) {
+        T* service = FindService<T>();
+        if (service == nullptr) {
+            ReportMissingService(typeid(T), asker);
+        }
+        return service;
+    }
+
+    // Per-world state of a library (the interface's lists of event systems, for one): made on
+    // first use, owned by the world and freed with it, after its objects are gone.
+    template <typename T>
+    T& Storage() {
+        std::shared_ptr<void>& slot = storage_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+    template <typename T>
+    T* FindStorage() const {
+        auto it = storage_.find(std::type_index(typeid(T)));
+        return it == storage_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // The world whose OnGUI pass is running; null outside one.
+    static World* GuiPassWorld() { return guiPassWorld_; }
 
     void Quit() { quitRequested_ = true; }
     bool IsQuitRequested() const { return quitRequested_; }
@@ -180,6 +223,9 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend class ServiceAttachment;
+
+    void ReportMissingService(const std::type_info& service, const Component& asker);
 
     void Reparent(GameObject& object, GameObject* newParent);
     void Register(Object& object, const ClassInfo& cls);
@@ -204,14 +250,20 @@ private:
     void VisitScene(F&& visit) const;
 
     ObjectRegistry registry_;
+    // Declared early so that it is freed late: the objects' teardown may still use it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> storage_;
     std::unique_ptr<TimeSource> timeSource_;
     FrameTime time_;
     TaskScheduler tasks_{time_};
     MainThreadQueue mainThreadQueue_;
-    FrameHooks hooks_;
+    std::vector<std::pair<int, ClockedService>> clockedServices_;
+    int nextClockedServiceId_ = 1;
+    std::atomic<double> gameTimeForOtherThreads_{0.0};
+    FramePlatform* framePlatform_ = nullptr;
     SettingsStore* settings_ = nullptr;
     Screen screen_;
     std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::pair<Handle, std::type_index>> missingServicesReported_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
@@ -241,8 +293,33 @@ private:
     std::string pendingScene_;
     std::string activeScene_;
     bool quitRequested_ = false;
+    static inline World* guiPassWorld_ = nullptr;
     double maximumDeltaTime_ = 1.0 / 3.0;
     bool inFrame_ = false;
+};
+
+// Attaches a service to a world while it lives; when destroyed it detaches the service, if it
+// is still the one attached. What builds a run keeps one of these per service.
+class ServiceAttachment {
+public:
+    template <typename T>
+    ServiceAttachment(World& world, T& service)
+        : world_(world), type_(typeid(T)), service_(&service) {
+        world_.services_[type_] = service_;
+    }
+    ~ServiceAttachment() {
+        auto it = world_.services_.find(type_);
+        if (it != world_.services_.end() && it->second == service_) {
+            it->second = nullptr;
+        }
+    }
+    ServiceAttachment(const ServiceAttachment&) = delete;
+    ServiceAttachment& operator=(const ServiceAttachment&) = delete;
+
+private:
+    World& world_;
+    std::type_index type_;
+    void* service_;
 };
 
 template <typename F>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Check.h"
+#include "platform/base/Check.h"
 
 namespace platform {
 
@@ -206,19 +206,32 @@ void Input::Release(Key key) {
 
 const Touch& Input::GetTouch(int index) const {
     PLATFORM_CHECK(index >= 0 && index < TouchCount(), "touch index out of range");
-    return touches_[index];
+    return Touches()[index];
 }
 
 bool Input::GetMouseButtonDown(MouseButton button) const {
-    return buttons_[ButtonIndex(button)].down;
+    return !IsPointerCaptured() && buttons_[ButtonIndex(button)].down;
 }
 
 bool Input::GetMouseButton(MouseButton button) const {
-    return buttons_[ButtonIndex(button)].held;
+    return !IsPointerCaptured() && buttons_[ButtonIndex(button)].held;
 }
 
 bool Input::GetMouseButtonUp(MouseButton button) const {
-    return buttons_[ButtonIndex(button)].up;
+    return !IsPointerCaptured() && buttons_[ButtonIndex(button)].up;
+}
+
+Input::CapturedPointer Input::Captured(const void* holder) const {
+    PLATFORM_CHECK(HoldsPointer(holder), "only the holder of the pointer capture reads it");
+    return CapturedPointer(*this);
+}
+
+bool Input::CapturedPointer::GetMouseButtonDown(MouseButton button) const {
+    return input_.buttons_[ButtonIndex(button)].down;
+}
+
+bool Input::CapturedPointer::GetMouseButtonUp(MouseButton button) const {
+    return input_.buttons_[ButtonIndex(button)].up;
 }
 
 bool Input::GetKeyDown(Key key) const {

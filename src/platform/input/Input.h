@@ -34,11 +34,14 @@ public:
     void BeginFrame(const std::vector<InputEvent>& events);
 
     // ---- touches: fingers in the order they went down ---------------------------------------
-    const std::vector<Touch>& Touches() const { return touches_; }
-    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    // None while the pointer is captured.
+    const std::vector<Touch>& Touches() const {
+        return IsPointerCaptured() ? kNoTouches : touches_;
+    }
+    int TouchCount() const { return static_cast<int>(Touches().size()); }
     const Touch& GetTouch(int index) const;
 
-    // ---- mouse ------------------------------------------------------------------------------
+    // ---- mouse (the buttons read as up while the pointer is captured) ----------------------
     // Went down this frame.
     bool GetMouseButtonDown(MouseButton button = MouseButton::Primary) const;
     // Is down now (true in the frame it went down, false in the frame it went up).
@@ -54,6 +57,37 @@ public:
     bool GetKeyUp(Key key) const;
     // Keys that went down this frame, in order.
     const std::vector<Key>& KeysDown() const { return keysDown_; }
+
+    // ---- pointer capture --------------------------------------------------------------------
+    // While something shown over the game (an ad, a system dialog) holds the pointer, nobody
+    // else reads touches or mouse buttons: the game underneath reads no fingers and every
+    // button up. The holder reads them through Captured(). Keys are not captured.
+    class CapturedPointer {
+    public:
+        const std::vector<Touch>& Touches() const { return input_.touches_; }
+        bool GetMouseButtonDown(MouseButton button = MouseButton::Primary) const;
+        bool GetMouseButtonUp(MouseButton button = MouseButton::Primary) const;
+        glm::vec3 MousePosition() const { return input_.MousePosition(); }
+
+    private:
+        friend class Input;
+        explicit CapturedPointer(const Input& input) : input_(input) {}
+        const Input& input_;
+    };
+    // The last holder wins; a holder that takes it again keeps it.
+    void CapturePointer(const void* holder) { pointerHolder_ = holder; }
+    // Only the holder's release counts.
+    void ReleasePointer(const void* holder) {
+        if (pointerHolder_ == holder) {
+            pointerHolder_ = nullptr;
+        }
+    }
+    bool IsPointerCaptured() const { return pointerHolder_ != nullptr; }
+    bool HoldsPointer(const void* holder) const {
+        return holder != nullptr && pointerHolder_ == holder;
+    }
+    // The pointer as it is, for its holder (a check stops anybody else).
+    CapturedPointer Captured(const void* holder) const;
 
 private:
     struct FingerState {
@@ -75,7 +109,10 @@ private:
     void EndTouch(int index, TouchPhase phase, glm::vec2 position);
     void Release(Key key);
 
+    static inline const std::vector<Touch> kNoTouches;
+
     InputSource* source_ = nullptr;
+    const void* pointerHolder_ = nullptr;
     std::vector<InputEvent> events_;
     std::vector<Touch> touches_;
     std::vector<FingerState> fingers_;  // parallel to touches_

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/render/FrameBuffer.h"
-#include "platform/render/Texture.h"
+#include "platform/assets/Texture.h"
 
 namespace platform {
 

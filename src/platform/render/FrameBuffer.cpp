@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/Check.h"
+#include "platform/base/Check.h"
 
 namespace platform {
 

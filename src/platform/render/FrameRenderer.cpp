@@ -101,14 +101,17 @@ void FrameRenderer::RecordScene() {
     const Screen& screen = world_.GetScreen();
     recordedWidth_ = std::max(0, screen.width);
     recordedHeight_ = std::max(0, screen.height);
-    recordedLabels_ = nullptr;
     recorded_.Clear();
+    recordedOnTop_.Clear();
     AddScene(recorded_, recordedWidth_, recordedHeight_);
 }
 
 void FrameRenderer::RecordGuiLabels(const GuiDrawList& labels) {
-    recordedLabels_ = &labels;
-    interface_.AddGuiLabels(recorded_, labels, recordedWidth_, recordedHeight_);
+    interface_.AddGuiLabels(recordedOnTop_, labels, recordedWidth_, recordedHeight_);
+}
+
+void FrameRenderer::RecordOverlay(const OverlayDrawList& overlay) {
+    AddOverlay(recordedOnTop_, overlay, recordedWidth_, recordedHeight_);
 }
 
 bool FrameRenderer::TexturesAsRecorded(const DrawList& list) const {
@@ -126,14 +129,16 @@ bool FrameRenderer::TexturesAsRecorded(const DrawList& list) const {
 
 void FrameRenderer::DrawChanges(FrameBuffer& frame) {
     // A picture changed or went away between the render phase and now (code in OnGUI): the
-    // scene is recorded again, so that no command points at pixels that are gone.
+    // scene is recorded again, so that no command points at pixels that are gone. Labels and
+    // overlays read no pictures.
     if (!TexturesAsRecorded(recorded_)) {
-        const GuiDrawList* labels = recordedLabels_;
-        RecordScene();
-        if (labels != nullptr) {
-            RecordGuiLabels(*labels);
-        }
+        recorded_.Clear();
+        AddScene(recorded_, recordedWidth_, recordedHeight_);
     }
+    for (const DrawCommand& command : recordedOnTop_.Commands()) {
+        recorded_.Add(command);
+    }
+    recordedOnTop_.Clear();
     const int width = recordedWidth_;
     const int height = recordedHeight_;
     frame.Resize(width, height);
@@ -154,7 +159,6 @@ void FrameRenderer::DrawChanges(FrameBuffer& frame) {
     stats_.unchangedFrames += damage.IsNothing() ? 1 : 0;
     std::swap(shownList_, recorded_);
     recorded_.Clear();
-    recordedLabels_ = nullptr;
     shown_ = &frame;
     shownWidth_ = width;
     shownHeight_ = height;
@@ -168,6 +172,29 @@ void FrameRenderer::DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels)
         shown_ = nullptr;
     }
     interface_.AddGuiLabels(list_, labels, frame.Width(), frame.Height());
+    Rasterize(frame);
+}
+
+void FrameRenderer::AddOverlay(DrawList& list, const OverlayDrawList& overlay, int width,
+                               int height) {
+    for (const OverlayDrawList::Item& item : overlay.Items()) {
+        if (const auto* box = std::get_if<OverlayDrawList::Box>(&item)) {
+            const Rect& r = box->rect;
+            const PixelBounds bounds =
+                PixelBounds::Covering(r.x, r.y, r.x + r.width, r.y + r.height)
+                    .Intersect({0, 0, width, height});
+            list.Add(SolidRectCommand{bounds, Rgba8::FromColor(box->colour)});
+        } else {
+            interface_.AddGuiLabel(list, std::get<GuiLabel>(item), width, height);
+        }
+    }
+}
+
+void FrameRenderer::DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay) {
+    if (shown_ == &frame) {
+        shown_ = nullptr;
+    }
+    AddOverlay(list_, overlay, frame.Width(), frame.Height());
     Rasterize(frame);
 }
 

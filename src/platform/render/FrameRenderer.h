@@ -7,6 +7,7 @@
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/InterfacePass.h"
+#include "platform/render/Overlay.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TexelSpanCache.h"
 #include "platform/render/TextCache.h"
@@ -50,15 +51,18 @@ public:
     void DrawScene(FrameBuffer& frame);
     // The immediate-mode labels over what `frame` shows.
     void DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels);
+    // One overlay's picture over what `frame` shows.
+    void DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay);
 
     // The frame loop's drawing, which draws only what changed. The render phase records the
     // scene (cameras with a render-once request draw into their targets at once); after OnGUI
-    // the labels are recorded, and DrawChanges draws into `frame` what differs from the frame
+    // the labels and the overlays are recorded, and DrawChanges draws into `frame` what differs from the frame
     // it drew there last: nothing when nothing changed, else the changed areas (FrameDamage),
     // or everything (a new size, a camera that moved, a first frame). The picture is always
     // the one drawing the whole frame would give.
     void RecordScene();
     void RecordGuiLabels(const GuiDrawList& labels);
+    void RecordOverlay(const OverlayDrawList& overlay);
     void DrawChanges(FrameBuffer& frame);
     // Makes the next DrawChanges draw the whole frame (a window whose picture was lost, a
     // benchmark of whole frames).
@@ -78,6 +82,7 @@ private:
     void Rasterize(FrameBuffer& target);
     void RasterizeArea(const DrawList& list, FrameBuffer& target, const PixelBounds& area);
     void AddScene(DrawList& list, int width, int height);
+    void AddOverlay(DrawList& list, const OverlayDrawList& overlay, int width, int height);
     bool TexturesAsRecorded(const DrawList& list) const;
 
     World& world_;
@@ -94,7 +99,7 @@ private:
     DrawList recorded_;
     int recordedWidth_ = 0;
     int recordedHeight_ = 0;
-    const GuiDrawList* recordedLabels_ = nullptr;
+    DrawList recordedOnTop_;  // the labels and overlays, which read no pictures
     DrawList shownList_;
     const FrameBuffer* shown_ = nullptr;  // null: no frame holds a picture of shownList_
     int shownWidth_ = 0;

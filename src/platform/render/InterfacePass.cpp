@@ -155,13 +155,16 @@ void InterfacePass::AddCanvases(DrawList& list, const World& world, int width, i
 }
 
 void InterfacePass::AddGuiLabels(DrawList& list, const GuiDrawList& labels, int width, int height) {
-    const PixelBounds frame{0, 0, width, height};
     for (const GuiLabel& label : labels.Labels()) {
-        const int size =
-            label.style.fontSize > 0 ? int(label.style.fontSize) : kDefaultLabelPixelSize;
-        AddText(list, ParseRichText(label.text, label.style.textColor), size, label.style.alignment,
-                TextWrap::None, label.position, frame);
+        AddGuiLabel(list, label, width, height);
     }
+}
+
+void InterfacePass::AddGuiLabel(DrawList& list, const GuiLabel& label, int width, int height) {
+    const PixelBounds frame{0, 0, width, height};
+    const int size = label.style.fontSize > 0 ? int(label.style.fontSize) : kDefaultLabelPixelSize;
+    AddText(list, ParseRichText(label.text, label.style.textColor), size, label.style.alignment,
+            TextWrap::None, label.position, frame);
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ public:
 
     void AddCanvases(DrawList& list, const World& world, int width, int height);
     void AddGuiLabels(DrawList& list, const GuiDrawList& labels, int width, int height);
+    void AddGuiLabel(DrawList& list, const GuiLabel& label, int width, int height);
 
     // One image in `screenRect` (screen pixels, origin bottom-left), within `clip`.
     void AddImage(DrawList& list, const Image& image, Rect screenRect, const PixelBounds& clip,

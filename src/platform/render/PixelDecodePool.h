@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/render/PixelDecodeQueue.h"
+#include "platform/assets/PixelDecodeQueue.h"
 
 namespace platform {
 

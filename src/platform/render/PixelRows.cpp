@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/core/Check.h"
+#include "platform/base/Check.h"
 
 namespace platform::pixel {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/render/Texture.h"
+#include "platform/assets/Texture.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/core/World.h"
-#include "platform/render/DecodeAhead.h"
+#include "platform/assets/DecodeAhead.h"
 
 namespace platform {
 

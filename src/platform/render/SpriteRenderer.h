@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Color.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Sprite.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/assets/Texture.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Texture.h"
 
 namespace platform {
 

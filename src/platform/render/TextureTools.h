@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 #include "platform/core/Color.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/TexelSpanCache.h"
-#include "platform/render/Texture.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/services/DeviceIdentity.h"
 
-#include "platform/core/TextCompare.h"
+#include "platform/base/TextCompare.h"
 
 #include <array>
 #include <cctype>

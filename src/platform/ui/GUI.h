@@ -26,8 +26,9 @@ struct GuiLabel {
     GUIStyle style;
 };
 
-// What the immediate-mode GUI draws in one frame, in call order. Its owner (the renderer)
-// clears it before the frame's GUI pass and draws it after.
+// What the immediate-mode GUI draws in one frame of a world, in call order: kept in the world's
+// storage once something draws labels (the frame composer), which clears it before the frame's
+// GUI pass and draws it after.
 class GuiDrawList {
 public:
     void AddLabel(const Rect& position, std::string_view text, const GUIStyle& style) {
@@ -41,18 +42,11 @@ private:
 };
 
 // The immediate-mode GUI, called from components' OnGUI. Calls are recorded into the draw list
-// the app has bound; with none bound (a run that draws nothing) they are dropped.
+// of the world whose GUI pass runs; in a world that draws nothing (no draw list) they are
+// dropped.
 class GUI {
 public:
     static void Label(const Rect& position, std::string_view text, const GUIStyle& style = {});
-
-    // Not owned; null unbinds.
-    static void SetDrawList(GuiDrawList* drawList) { drawList_ = drawList; }
-    static GuiDrawList* GetDrawList() { return drawList_; }
-
-private:
-    // Process-wide like the GUI calls themselves: there is one screen to draw on.
-    static inline GuiDrawList* drawList_ = nullptr;
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/DecodeAhead.h"
+#include "platform/assets/DecodeAhead.h"
 
 namespace platform {
 

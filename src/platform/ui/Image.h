@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/render/Sprite.h"
+#include "platform/assets/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {

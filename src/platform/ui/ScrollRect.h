@@ -7,7 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ui/EventHandlers.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/core/ListenerList.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {

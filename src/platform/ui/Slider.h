@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/MethodCall.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/core/ListenerList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 

@@ -13,13 +13,19 @@
 
 namespace platform {
 
-std::vector<const ClassInfo*> UiClasses() {
-    return {
-        &ClassOf<RectTransform>(), &ClassOf<Canvas>(),     &ClassOf<GraphicRaycaster>(),
-        &ClassOf<EventSystem>(),   &ClassOf<Graphic>(),    &ClassOf<Image>(),
-        &ClassOf<Text>(),          &ClassOf<RectMask2D>(), &ClassOf<Selectable>(),
-        &ClassOf<Button>(),        &ClassOf<Slider>(),     &ClassOf<ScrollRect>(),
-    };
+void RegisterUiClasses(ClassRegistry& registry) {
+    registry.Register<RectTransform>();
+    registry.Register<Canvas>();
+    registry.Register<GraphicRaycaster>();
+    registry.Register<EventSystem>();
+    registry.Register<Graphic>();
+    registry.Register<Image>();
+    registry.Register<Text>();
+    registry.Register<RectMask2D>();
+    registry.Register<Selectable>();
+    registry.Register<Button>();
+    registry.Register<Slider>();
+    registry.Register<ScrollRect>();
 }
 
 }  // namespace platform

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/core/Reflection.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace platform {
 
-// The interface's component classes, for the content loader's class registry:
-//   for (const ClassInfo* cls : UiClasses()) registry.Register(*cls);
-std::vector<const ClassInfo*> UiClasses();
+// The classes of this folder that content files may name: the interface's components.
+void RegisterUiClasses(ClassRegistry& registry);
 
 }  // namespace platform

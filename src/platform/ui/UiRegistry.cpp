@@ -1,21 +1,14 @@
 #include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 
 namespace platform {
 
 namespace {
-
-// The engine has no per-world storage for a library's own bookkeeping, so it lives here,
-// keyed by world. Main thread only, like everything that touches a world.
-std::unordered_map<const World*, UiRegistry>& Registries() {
-    static std::unordered_map<const World*, UiRegistry> registries;
-    return registries;
-}
 
 template <typename T>
 void RemoveFrom(std::vector<Ref<T>>& list, const T& item) {
@@ -24,39 +17,24 @@ void RemoveFrom(std::vector<Ref<T>>& list, const T& item) {
 }
 }  // namespace
 
-UiRegistry& UiRegistry::Mutable(const World& world) {
-    return Registries()[&world];
-}
-
 const UiRegistry* UiRegistry::Find(const World& world) {
-    auto it = Registries().find(&world);
-    return it == Registries().end() ? nullptr : &it->second;
+    return world.FindStorage<UiRegistry>();
 }
 
-void UiRegistry::DropIfEmpty(const World& world) {
-    auto it = Registries().find(&world);
-    if (it != Registries().end() && it->second.eventSystems_.empty() &&
-        it->second.raycasters_.empty()) {
-        Registries().erase(it);
-    }
+void UiRegistry::Add(World& world, EventSystem& eventSystem) {
+    world.Storage<UiRegistry>().eventSystems_.emplace_back(&eventSystem);
 }
 
-void UiRegistry::Add(const World& world, EventSystem& eventSystem) {
-    Mutable(world).eventSystems_.emplace_back(&eventSystem);
+void UiRegistry::Remove(World& world, const EventSystem& eventSystem) {
+    RemoveFrom(world.Storage<UiRegistry>().eventSystems_, eventSystem);
 }
 
-void UiRegistry::Remove(const World& world, const EventSystem& eventSystem) {
-    RemoveFrom(Mutable(world).eventSystems_, eventSystem);
-    DropIfEmpty(world);
+void UiRegistry::Add(World& world, GraphicRaycaster& raycaster) {
+    world.Storage<UiRegistry>().raycasters_.emplace_back(&raycaster);
 }
 
-void UiRegistry::Add(const World& world, GraphicRaycaster& raycaster) {
-    Mutable(world).raycasters_.emplace_back(&raycaster);
-}
-
-void UiRegistry::Remove(const World& world, const GraphicRaycaster& raycaster) {
-    RemoveFrom(Mutable(world).raycasters_, raycaster);
-    DropIfEmpty(world);
+void UiRegistry::Remove(World& world, const GraphicRaycaster& raycaster) {
+    RemoveFrom(world.Storage<UiRegistry>().raycasters_, raycaster);
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioClipLoading.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using platform::testing::TempFolder;

@@ -4,7 +4,7 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using platform::testing::MakeClip;

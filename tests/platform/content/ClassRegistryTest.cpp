@@ -18,9 +18,10 @@ TEST(ClassRegistry, FindsRegisteredClassesAndTheirBasesByName) {
     EXPECT_EQ(registry.Find("holder"), nullptr);
 }
 
-TEST(ClassRegistry, KnowsThePlatformClasses) {
+TEST(ClassRegistry, KnowsTheCoreAndAssetClasses) {
     ClassRegistry registry;
-    RegisterPlatformClasses(registry);
+    RegisterCoreClasses(registry);
+    RegisterAssetsClasses(registry);
     std::vector<std::string> names;
     for (const ClassInfo* cls : registry.All()) {
         names.push_back(cls->name);

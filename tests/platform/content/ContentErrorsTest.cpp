@@ -139,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"MethodCallTargetDangling",
                    HolderWith(R"("onPress": {"target": {"ref": 77}, "method": "Add"})"),
                    R"(field "onPress": id 77 is not in this file)"},
+        BadContent{"MethodCallToAMethodTheTargetDoesNotHave",
+                   HolderWith(R"("onPress": {"target": {"ref": 901}, "method": "Ad"})"),
+                   R"(object "A" (id 1), component Holder (id 2), field "onPress": calls Ad on )"
+                   R"(Counter of object "Survivor", which has no method of that name)"},
         BadContent{"MethodCallTargetIsObject",
                    HolderWith(R"("onPress": {"target": {"ref": 1}, "method": "Add"})"),
                    R"(id 1 is object "A", but this field takes a Component)"},

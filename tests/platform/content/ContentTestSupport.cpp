@@ -75,7 +75,8 @@ void TempContent::PngAt(const std::string& relativePath, int width, int height) 
 }
 
 ContentRig::ContentRig() {
-    RegisterPlatformClasses(classes);
+    RegisterCoreClasses(classes);
+    RegisterAssetsClasses(classes);
     classes.Register<Counter>();
     classes.Register<Holder>();
     classes.Register<AbstractPart>();

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/ClassRegistry.h"
+#include "platform/assets/AssetsClasses.h"
+#include "platform/assets/Sprite.h"
+#include "platform/base/Log.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ResourceStore.h"
-#include "platform/core/Log.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/World.h"
-#include "platform/render/Sprite.h"
 
 namespace platform::content_test {
 

@@ -69,6 +69,28 @@ TEST(Handles, ObjectsOfDifferentWorldsAreNeverEqual) {
     EXPECT_NE(Ref<GameObject>(&inOne), Ref<GameObject>(&inTwo));
 }
 
+TEST(Handles, AReferenceIntoAWorldThatIsGoneStaysAbsentInANewWorldAtTheSameAddress) {
+    // Kept process-wide, as a static instance field would be.
+    static Ref<GameObject> kept;
+    alignas(World) unsigned char storage[sizeof(World)];
+    World* first = new (storage) World();
+    kept = Ref<GameObject>(&first->CreateObject("first"));  // slot 0, generation 1
+    ASSERT_TRUE(kept);
+    first->~World();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.GetRegistry(), nullptr);
+
+    World* second = new (storage) World();  // the same address, the same first slot
+    GameObject& stranger = second->CreateObject("second");
+    ASSERT_EQ(stranger.GetHandle(), kept.GetHandle());
+    EXPECT_EQ(kept.Get(), nullptr);
+    EXPECT_NE(kept, Ref<GameObject>(&stranger));
+    EXPECT_FALSE(kept.IsOf(second->Registry()));
+    EXPECT_TRUE(Ref<GameObject>(&stranger).IsOf(second->Registry()));
+    second->~World();
+    kept = nullptr;
+}
+
 TEST(Handles, ReferenceToAComponent) {
     World world;
     GameObject& object = world.CreateObject("o");

@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "CallbackFramePlatform.h"
 #include "Recorder.h"
 
 using namespace platform;
@@ -53,11 +54,12 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrder) {
 TEST(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     JournalScope j;
     World world;
-    world.SetFrameHooks({
-        .pollInput = [] { Recorder::Note("input"); },
-        .render = [] { Recorder::Note("render"); },
-        .endOfFrame = [] { Recorder::Note("end of frame"); },
-    });
+    testsupport::CallbackFramePlatform platform(
+        world, {
+                   .beginFrame = [] { Recorder::Note("input"); },
+                   .drawFrame = [] { Recorder::Note("render"); },
+                   .finishFrame = [] { Recorder::Note("end of frame"); },
+               });
     world.SetSceneLoader([](World&, std::string_view name) {
         Recorder::Note("load " + std::string(name));
         return true;
@@ -452,9 +454,8 @@ TEST(Lifecycle, AwakeThatDestroysItsObjectStopsTheRestOfTheWaking) {
 TEST(Lifecycle, CallbacksPostedFromOtherThreadsRunAfterInputBeforeStart) {
     JournalScope j;
     World world;
-    World::FrameHooks hooks;
-    hooks.pollInput = [] { Recorder::Note("input"); };
-    world.SetFrameHooks(std::move(hooks));
+    testsupport::CallbackFramePlatform platform(world,
+                                                {.beginFrame = [] { Recorder::Note("input"); }});
     world.CreateObject("o").AddComponent<Recorder>();
     j.Take();
     MainThreadQueue& queue = world.GetMainThreadQueue();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/World.h"
 
@@ -79,6 +79,7 @@ public:
     void Say(std::string text) { calls.push_back("Say(" + text + ")"); }
     void Scale(float f) { calls.push_back("Scale(" + std::to_string(f) + ")"); }
     void Pick(Ref<GameObject> o) { calls.push_back("Pick(" + (o ? o->GetName() : "none") + ")"); }
+    void Show(bool on) { calls.push_back(on ? "Show(true)" : "Show(false)"); }
 
     static void Reflect(ClassBuilder<Dancer>& c) {
         c.Name("Dancer").Base<Puppet>().Requires<Partner, Stand>();
@@ -106,6 +107,7 @@ public:
         c.Method<&Dancer::Say>("Say");
         c.Method<&Dancer::Scale>("Scale");
         c.Method<&Dancer::Pick>("Pick");
+        c.Method<&Dancer::Show>("Show");
     }
 };
 
@@ -279,6 +281,8 @@ TEST(Reflection, MethodsByNameWithArguments) {
         {"Scale", MethodInfo::Parameter::Float, 2, false},
         {"Pick", MethodInfo::Parameter::SceneObject, Ref<GameObject>(&stage), true},
         {"Pick", MethodInfo::Parameter::SceneObject, {}, false},
+        {"Show", MethodInfo::Parameter::Bool, false, true},
+        {"Show", MethodInfo::Parameter::Bool, 1, false},
     };
     for (const Case& c : cases) {
         const MethodInfo* m = cls.FindMethod(c.method);
@@ -286,8 +290,8 @@ TEST(Reflection, MethodsByNameWithArguments) {
         EXPECT_EQ(m->parameter, c.parameter) << c.method;
         EXPECT_EQ(m->invoke(d, c.argument), c.fits) << c.method;
     }
-    EXPECT_THAT(d.calls,
-                ElementsAre("Reset()", "SetCount(3)", "Say(hi)", "Scale(1.500000)", "Pick(stage)"));
+    EXPECT_THAT(d.calls, ElementsAre("Reset()", "SetCount(3)", "Say(hi)", "Scale(1.500000)",
+                                     "Pick(stage)", "Show(false)"));
     EXPECT_EQ(cls.FindMethod("Reset")->declaringClass, &ClassOf<Puppet>());
     EXPECT_EQ(cls.FindMethod("Dance"), nullptr);
     EXPECT_EQ(ClassOf<Puppet>().FindMethod("Say"), nullptr)
@@ -341,6 +345,11 @@ TEST(Reflection, MethodCallInvokesWithAnArgument) {
         {{target, "Scale", 2}, {}, true, nullptr},    // whole numbers fit a float parameter
         {{target, "Pick", Ref<GameObject>(&stage)}, {}, true, nullptr},
         {{target, "Reset", {}}, {}, true, nullptr},
+        {{target, "Show", true}, {}, true, nullptr},
+        {{target, "Show", 1},
+         {},
+         false,
+         "Cannot call Show on Dancer of object \"stage\": the argument does not fit"},
         {{target, "Say", 3},
          {},
          false,
@@ -361,5 +370,32 @@ TEST(Reflection, MethodCallInvokesWithAnArgument) {
         }
     }
     EXPECT_THAT(d.calls, ElementsAre("SetCount(7)", "SetCount(8)", "SetCount(7)", "Scale(2.000000)",
-                                     "Pick(stage)", "Reset()"));
+                                     "Pick(stage)", "Reset()", "Show(true)"));
+}
+
+namespace {
+class Keeper : public Component {
+public:
+    inline static int32_t state = -1;
+    inline static Ref<GameObject> cached;
+    static void Reflect(ClassBuilder<Keeper>& c) {
+        c.Name("Keeper").Base<Component>();
+        c.StaticField<&Keeper::state>("state");
+        c.StaticField<&Keeper::cached>("cached");
+    }
+};
+}  // namespace
+
+TEST(Reflection, StaticFieldsGoBackToTheirProgramStartValuesForTheNextRun) {
+    ClassOf<Dancer>();  // described, as registering the class does at start-up
+    World world;
+    world.CreateObject("keeper").AddComponent<Keeper>();
+    Keeper::state = 2;
+    Keeper::cached = Ref<GameObject>(&world.CreateObject("kept"));
+    RestoreStaticFieldsToProgramStart();
+    EXPECT_EQ(Keeper::state, -1);
+    EXPECT_EQ(Keeper::cached, Ref<GameObject>());
+    Dancer::instances = 7;  // every reflected class, not only the last one
+    RestoreStaticFieldsToProgramStart();
+    EXPECT_EQ(Dancer::instances, 0);
 }

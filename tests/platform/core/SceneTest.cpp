@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using platform::testing::Hook;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Recorder.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using platform::testing::Hook;

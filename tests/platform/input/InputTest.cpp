@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/input/InputFramePlatform.h"
 
 namespace platform {
 namespace {
@@ -15,12 +16,7 @@ using ::testing::IsEmpty;
 // A world whose frames poll scripted input, as the headless app runs it.
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() {
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-    }
+    InputTest() {    }
 
     std::vector<TouchPhase> Phases() const {
         std::vector<TouchPhase> out;
@@ -33,6 +29,7 @@ protected:
     ScriptedInputSource script;
     Input input{&script};
     World world;
+    platform::InputFramePlatform framePlatform{world, input};
 };
 
 TEST_F(InputTest, ATouchGoesThroughItsPhasesFrameByFrame) {
@@ -102,6 +99,30 @@ TEST_F(InputTest, AQuickTapWithinOneFrameStillShowsBeganThenEnded) {
     EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(2, 0));
     world.Step();
     EXPECT_THAT(Phases(), IsEmpty());
+}
+
+TEST_F(InputTest, WhileThePointerIsCapturedOnlyItsHolderReadsTouchesAndButtons) {
+    const int dialog = 0;
+    const int otherOverlay = 0;
+    script.TouchDown(1, {5, 5});
+    script.MouseDown({7, 7});
+    script.KeyDown(Key::Escape);
+    input.CapturePointer(&dialog);
+    world.Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButtonDown());
+    EXPECT_FALSE(input.GetMouseButton());
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));  // the back button is not the pointer's
+    ASSERT_EQ(input.Captured(&dialog).Touches().size(), 1u);
+    EXPECT_TRUE(input.Captured(&dialog).GetMouseButtonDown());
+
+    input.ReleasePointer(&otherOverlay);  // not the holder: nothing changes
+    EXPECT_TRUE(input.IsPointerCaptured());
+    input.ReleasePointer(&dialog);
+    world.Step();
+    ASSERT_EQ(input.TouchCount(), 1);  // the finger is still down and the game reads it again
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_TRUE(input.GetMouseButton());
 }
 
 TEST_F(InputTest, FingersKeepTheOrderTheyWentDownIn) {

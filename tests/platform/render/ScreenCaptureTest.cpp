@@ -7,12 +7,13 @@
 #include <iterator>
 #include <optional>
 
+#include "CallbackFramePlatform.h"
 #include "RenderTestSupport.h"
+#include "platform/base/Log.h"
 #include "platform/content/PngDecoder.h"
-#include "platform/core/Log.h"
+#include "platform/render/FrameComposer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/render/ScreenDrawing.h"
 #include "platform/ui/GUI.h"
 
 using namespace platform;
@@ -112,16 +113,16 @@ protected:
         world.GetScreen().SetSize(40, 30);
         camera->orthographicSize = 1.5f;  // still 10 pixels a unit
         drawing.emplace(world, &font, folder.Path(), FrameRenderer::Options{1});
-        world.SetFrameHooks({.pollInput = {},
-                             .render = [this] { drawing->DrawScene(); },
-                             .endOfFrame = [this] { drawing->FinishFrame(); }});
+        platform.emplace(world, testsupport::CallbackFramePlatform::Steps{
+                                    .drawFrame = [this] { drawing->DrawFrame(); },
+                                    .finishFrame = [this] { drawing->FinishFrame(); }});
         red = &AddSolidSprite(10, 10, kWhite, {0, 0, 0});
         red->color = {1, 0, 0, 1};
         asker = &world.CreateObject("asker").AddComponent<CaptureInFrame>();
         asker->sprite = Ref<SpriteRenderer>(red);
     }
     ~Capture() override {
-        world.SetFrameHooks({});
+        platform.reset();
         drawing.reset();
     }
     // Steps until the capture has reported back (the writer thread's result comes through the
@@ -137,7 +138,8 @@ protected:
 
     TempFolder folder;
     SolidFont font;
-    std::optional<ScreenDrawing> drawing;
+    std::optional<FrameComposer> drawing;
+    std::optional<testsupport::CallbackFramePlatform> platform;
     SpriteRenderer* red = nullptr;
     CaptureInFrame* asker = nullptr;
 };
@@ -186,6 +188,49 @@ TEST_F(Capture, ThePictureIncludesTheImmediateModeLabels) {
     FrameBuffer decoded;
     decoded.AdoptBytes(image.width, image.height, image.rgba);
     EXPECT_EQ(decoded.AtRow(2, 2), kWhite);  // the label at the top-left
+}
+
+// Covers the right half of the screen with blue, and labels it over a label of the game's.
+class HalfScreenOverlay : public Overlay {
+public:
+    void DrawOverlay(OverlayDrawList& draw, int width, int height) override {
+        draw.FillRect({width / 2.0f, 0, width / 2.0f, float(height)}, {0, 0, 1, 1});
+        GUIStyle style;
+        style.fontSize = 10;
+        draw.Label({0, 0, 10, 10}, "x", style);
+    }
+};
+
+TEST_F(Capture, OverlaysDrawOverTheGameAndItsLabelsAndShowInCapturesUntilTheyLeave) {
+    asker->labelled = true;  // the game's white label at the top-left, under the overlay's
+    HalfScreenOverlay overlay;
+    std::optional<OverlayPass::Registration> shown(drawing->AddOverlay(overlay));
+    StepUntilReported();
+    const DecodedImage image = ReadPng(asker->result->path);
+    FrameBuffer decoded;
+    decoded.AdoptBytes(image.width, image.height, image.rgba);
+    EXPECT_EQ(decoded.AtScreen(10, 15), kBlack);
+    EXPECT_EQ(decoded.AtScreen(19, 15), kRed);   // the sprite's left half, beside the overlay
+    EXPECT_EQ(decoded.AtScreen(20, 15), kBlue);  // its right half is under the overlay
+    EXPECT_EQ(decoded.AtRow(2, 2), kWhite);
+
+    shown.reset();
+    EXPECT_EQ(drawing->OverlayCount(), 0u);
+    world.Step();
+    EXPECT_EQ(drawing->Frame().AtScreen(20, 15), kGreen);  // the game's own picture again
+}
+
+TEST(OverlayPass, ARegistrationOutlivingItsPassIsHarmless) {
+    HalfScreenOverlay overlay;
+    OverlayPass::Registration kept;
+    {
+        OverlayPass pass;
+        kept = pass.Add(overlay);
+        EXPECT_TRUE(kept.IsRegistered());
+        EXPECT_EQ(pass.Count(), 1u);
+    }
+    EXPECT_FALSE(kept.IsRegistered());
+    kept.Reset();
 }
 
 TEST_F(Capture, RelativeNamesLandInTheDataFolderAndAbsoluteOnesWhereTheySay) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -42,6 +43,25 @@ TEST(SettingsCrc32, MatchesReferenceCheckValues) {
     for (const Case& c : cases) {
         EXPECT_EQ(Crc32(c.input), c.crc) << "input: \"" << c.input << "\"";
     }
+}
+
+// The example in docs/settings-file.md is a file exactly as the store writes it.
+TEST(SettingsFile, TheDocumentedExampleIsWhatTheStoreWrites) {
+    std::ifstream in(std::string(DOCS_DIR) + "/settings-file.md");
+    ASSERT_TRUE(in.is_open());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    const size_t start = page.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = page.find("```", start + 8);
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = page.substr(start + 8, end - start - 8);
+
+    std::string reason;
+    std::optional<Values> values = Parse(example, &reason);
+    ASSERT_TRUE(values.has_value()) << reason;
+    EXPECT_EQ(Serialize(*values), example);
 }
 
 TEST(SettingsFile, RoundTripsValues) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsStoreTestSeam.h"
 
@@ -25,6 +25,7 @@ using nlohmann::json;
 using settings_file::Values;
 using settings_test::ChildResult;
 using settings_test::InodeOf;
+using settings_test::LinkCountOf;
 using settings_test::ReadBytes;
 using settings_test::RunInChild;
 using settings_test::TempFolder;
@@ -247,10 +248,14 @@ TEST_F(SettingsStoreTest, FlushReplacesTheFileAndKeepsThePreviousOneAsBackup) {
 
     EXPECT_EQ(ParseFile(MainFile()), (Values{{"audio.music", 2}}));
     EXPECT_EQ(ParseFile(BackupFile()), (Values{{"audio.music", 1}}));
-    // Written as a new file and renamed into place, never rewritten in place; the old file
-    // itself lives on as the backup.
+    // Written as a new file and renamed into place, never rewritten in place. The backup is a
+    // copy of the old file, a file of its own: it used to be a second link to the old file, and
+    // a crash between linking and renaming left both names on one file, so that damage to
+    // settings.json reached the backup too.
     EXPECT_NE(InodeOf(MainFile()), firstInode);
-    EXPECT_EQ(InodeOf(BackupFile()), firstInode);
+    EXPECT_NE(InodeOf(BackupFile()), InodeOf(MainFile()));
+    EXPECT_EQ(LinkCountOf(MainFile()), 1U);
+    EXPECT_EQ(LinkCountOf(BackupFile()), 1U);
     EXPECT_EQ(FolderEntries(Folder()), KeptFiles());
 }
 
@@ -327,6 +332,70 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"AfterBackupUpdated", SettingsFlushStep::BackupUpdated, false, true},
         CrashCase{"AfterFileReplaced", SettingsFlushStep::FileReplaced, true, true}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
+
+// A process killed between updating the backup and renaming the new file: the backup used to
+// be a hard link made at this step, so the two names were left on one file and damage to
+// settings.json then took the backup with it.
+TEST_F(SettingsStoreTest, KilledAtTheBackupStepLeavesABackupOfItsOwn) {
+    const Values older = {{"audio.music", 1}};
+    const Values old = {{"audio.music", 2}};
+    SaveGeneration(Folder(), older);
+    SaveGeneration(Folder(), old);
+
+    ChildResult child = RunInChild([&]() -> std::string {
+        std::unique_ptr<SettingsStore> store = SettingsStore::Open(Folder(), nullptr);
+        if (store == nullptr) {
+            return "cannot open";
+        }
+        store->SetInt("audio.music", 3);
+        SettingsStoreTestSeam::SetFaultPoint([](SettingsFlushStep step) {
+            if (step == SettingsFlushStep::BackupUpdated) {
+                kill(getpid(), SIGKILL);
+            }
+        });
+        (void)store->Flush();
+        return "not killed";
+    });
+    ASSERT_FALSE(child.exited) << child.output;
+    ASSERT_EQ(child.signal, SIGKILL);
+
+    EXPECT_NE(InodeOf(MainFile()), InodeOf(BackupFile()));
+    EXPECT_EQ(ParseFile(MainFile()), old);
+    EXPECT_EQ(ParseFile(BackupFile()), old);
+    // Damage in place, as a bad sector or a stray write would.
+    WriteBytes(MainFile(), "{\"format\":1,");
+    LogCapture capture;
+    std::unique_ptr<SettingsStore> store = OpenStore(Folder());
+    ASSERT_NE(store, nullptr);
+    ExpectStoreHolds(*store, old);
+}
+
+// What an older build could leave behind: the backup as a second name for settings.json.
+TEST_F(SettingsStoreTest, ABackupThatIsTheSameFileIsSeparatedOnOpen) {
+    const Values values = {{"audio.music", 2}, {"outfit.top", 5}};
+    SaveGeneration(Folder(), values);
+    ASSERT_EQ(link(MainFile().c_str(), BackupFile().c_str()), 0);
+    const std::string text = ReadBytes(MainFile());
+
+    {
+        LogCapture capture;
+        std::unique_ptr<SettingsStore> store = OpenStore(Folder());
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(capture.Errors().empty());
+        EXPECT_EQ(capture.Infos().size(), 1U);
+        ExpectStoreHolds(*store, values);
+    }
+    EXPECT_NE(InodeOf(MainFile()), InodeOf(BackupFile()));
+    EXPECT_EQ(LinkCountOf(MainFile()), 1U);
+    EXPECT_EQ(ReadBytes(BackupFile()), text);
+    EXPECT_EQ(FolderEntries(Folder()), KeptFiles());
+
+    WriteBytes(MainFile(), text.substr(0, text.size() / 2));
+    LogCapture capture;
+    std::unique_ptr<SettingsStore> store = OpenStore(Folder());
+    ASSERT_NE(store, nullptr);
+    ExpectStoreHolds(*store, values);
+}
 
 // --- Failed writes --------------------------------------------------------------------------
 
@@ -611,39 +680,8 @@ TEST_F(SettingsStoreTest, LockIsReleasedWhenItsProcessDies) {
     EXPECT_NE(SettingsStore::Open(Folder(), &error), nullptr) << error;
 }
 
-// --- Unusable folders -----------------------------------------------------------------------
-
-TEST_F(SettingsStoreTest, UnusableFolderIsReported) {
-    struct Case {
-        const char* name;
-        std::function<fs::path(const fs::path& base)> prepare;  // returns the folder to open
-    };
-    const Case cases[] = {
-        {"folder is a file",
-         [](const fs::path& base) {
-             WriteBytes(base / "plain-file", "x");
-             return base / "plain-file";
-         }},
-        {"parent is a file",
-         [](const fs::path& base) {
-             WriteBytes(base / "plain-file", "x");
-             return base / "plain-file" / "settings";
-         }},
-        {"settings file is a folder",
-         [](const fs::path& base) {
-             fs::create_directories(base / "settings" / settings_file::kFileName);
-             return base / "settings";
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder base;
-        const fs::path folder = c.prepare(base.Path());
-        std::string error;
-        EXPECT_EQ(SettingsStore::Open(folder, &error), nullptr);
-        EXPECT_NE(error.find(base.Path().string()), std::string::npos) << error;
-    }
-}
+// --- Folders ---------------------------------------------------------------------------------
+// Folders the store cannot use are in SettingsStoreUnusableFolderTest.cpp.
 
 TEST_F(SettingsStoreTest, MissingFolderIsCreated) {
     const fs::path folder = Folder() / "save" / "settings";

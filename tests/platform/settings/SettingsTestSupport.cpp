@@ -55,6 +55,28 @@ std::uint64_t InodeOf(const fs::path& path) {
     return info.st_ino;
 }
 
+std::uint64_t LinkCountOf(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        throw std::system_error(errno, std::generic_category(), "stat " + path.string());
+    }
+    return info.st_nlink;
+}
+
+std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && !entry.is_symlink(ec)) {
+            files[name] = ReadBytes(entry.path());
+        } else {
+            files[name] = "(not a regular file)";
+        }
+    }
+    return files;
+}
+
 ChildResult RunInChild(const std::function<std::string()>& body) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -100,6 +122,7 @@ ChildResult RunInChild(const std::function<std::string()>& body) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.exited = WIFEXITED(status);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
     return result;
 }

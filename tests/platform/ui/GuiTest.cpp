@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "CallbackFramePlatform.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -23,29 +24,32 @@ public:
     static void Reflect(ClassBuilder<FrameLabel>& c) { c.Name("FrameLabel").Base<Component>(); }
 };
 
-TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheBoundDrawList) {
+TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheirWorldsDrawList) {
     World world;
     world.GetScreen().SetSize(1080, 1917);
     world.CreateObject("fps").AddComponent<FrameLabel>();
-    GuiDrawList drawList;
-    GUI::SetDrawList(&drawList);
-    World::FrameHooks hooks;
-    hooks.render = [&] { drawList.Clear(); };  // the renderer starts each frame's GUI afresh
-    world.SetFrameHooks(hooks);
+    World other;  // draws labels too, but its GUI pass does not run
+    GuiDrawList& otherList = other.Storage<GuiDrawList>();
+    EXPECT_EQ(world.FindStorage<GuiDrawList>(), nullptr);
+    world.Step();  // a world that draws nothing records nothing
+    EXPECT_EQ(world.FindStorage<GuiDrawList>(), nullptr);
+
+    GuiDrawList& drawList = world.Storage<GuiDrawList>();
+    // The renderer starts each frame's GUI afresh.
+    testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { drawList.Clear(); }});
 
     world.Step();
     world.Step();
     ASSERT_EQ(drawList.Labels().size(), 1u);
     const GuiLabel& label = drawList.Labels()[0];
-    EXPECT_EQ(label.text, "frame 2");
+    EXPECT_EQ(label.text, "frame 3");
     EXPECT_EQ(label.position, (Rect{0, 1726, 1080, 191}));
     EXPECT_EQ(label.style.fontSize, 191);
     EXPECT_EQ(label.style.alignment, TextAnchor::UpperLeft);
+    EXPECT_TRUE(otherList.Labels().empty());
 
-    GUI::SetDrawList(nullptr);
-    drawList.Clear();
-    world.Step();
-    EXPECT_TRUE(drawList.Labels().empty());
+    GUI::Label({0, 0, 1, 1}, "outside any GUI pass");  // dropped
+    EXPECT_EQ(drawList.Labels().size(), 1u);
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ public:
 TEST(UiClasses, EverySavedFieldSurvivesAContentFileRoundTrip) {
     World world;
     GameObject& object = world.CreateDetached("widget");
-    for (const ClassInfo* cls : UiClasses()) {
+    ClassRegistry classes;
+    RegisterUiClasses(classes);
+    for (const ClassInfo* cls : classes.All()) {
+        if (cls->name == "Component") {
+            continue;  // registered as every class's base
+        }
         ASSERT_TRUE(cls->isComponent) << cls->name;
         if (cls->create == nullptr) {
             continue;

@@ -13,6 +13,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/input/InputFramePlatform.h"
 
 namespace platform::testing {
 
@@ -41,12 +42,7 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
-        world.GetScreen().SetSize(1080, 1920);
-        world.SetService<Input>(&input);
-        World::FrameHooks hooks;
-        hooks.pollInput = [this] { input.Poll(); };
-        world.SetFrameHooks(hooks);
-        canvasObject = &world.CreateObject("Canvas");
+        world.GetScreen().SetSize(1080, 1920);        canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
         canvasObject->AddComponent<GraphicRaycaster>();
         eventSystem = &world.CreateObject("EventSystem").AddComponent<EventSystem>();
@@ -100,6 +96,7 @@ protected:
     World world;
     ScriptedInputSource script;
     Input input{&script};
+    platform::InputFramePlatform framePlatform{world, input};
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;

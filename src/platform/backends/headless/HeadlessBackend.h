@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/render/ScreenDrawing.h"
+#include "platform/core/FramePlatform.h"
+#include "platform/render/FrameComposer.h"
 
 namespace platform {
 
@@ -17,25 +18,30 @@ class World;
 // app gives headless worlds a fixed frame duration, so runs repeat exactly).
 //
 // While it lives it is attached to `world`: the input, the silent audio backend, the renderer
-// and the screen capture as services, and its steps as the world's frame hooks. It must go
+// and the screen capture as services, and itself as the world's frame platform. It must go
 // before the world does.
-class HeadlessBackend {
+class HeadlessBackend : public FramePlatform {
 public:
     HeadlessBackend(World& world, Input& input, TextRasterizer* fonts,
                     std::filesystem::path dataFolder, FrameRenderer::Options options = {});
-    ~HeadlessBackend();
+    ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
-    ScreenDrawing& Drawing() { return drawing_; }
+    void BeginFrame() override;
+    void DrawFrame() override { composer_.DrawFrame(); }
+    void FinishFrame() override { composer_.FinishFrame(); }
+
+    FrameComposer& Composer() { return composer_; }
     SilentAudioBackend& Audio() { return audio_; }
     // The frame last drawn (PixelFormat::Rgba8TopDown).
-    const FrameBuffer& LastFrame() const { return drawing_.Frame(); }
+    const FrameBuffer& LastFrame() const { return composer_.Frame(); }
 
 private:
     World& world_;
     SilentAudioBackend audio_;
-    ScreenDrawing drawing_;
+    Input& input_;
+    FrameComposer composer_;
 };
 
 }  // namespace platform

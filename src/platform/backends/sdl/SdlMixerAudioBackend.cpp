@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform {
 
@@ -38,6 +43,35 @@ Mix_Chunk* DecodeFile(const std::filesystem::path& file, std::string& problem) {
     SDL_RWclose(stream);
     return chunk;
 }
+// Sends stderr to /dev/null while it lives. Only for the moment of opening the device, which
+// happens before the game's threads start, so no line of ours is lost.
+class StderrSilenced {
+public:
+    StderrSilenced() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devNull >= 0) {
+            dup2(devNull, STDERR_FILENO);
+        }
+        if (devNull >= 0) {
+            close(devNull);
+        }
+    }
+    ~StderrSilenced() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 // A clip in the device's format. Freeing the chunk halts the channels that play it.
@@ -55,20 +89,26 @@ struct SdlMixerAudioBackend::ChunkData : AudioClipData {
 };
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::ErrorF("No audio: {}", SDL_GetError());
+    // The system's sound libraries (ALSA, PulseAudio) write their own lines to stderr while the
+    // device is opened, a dozen of them when there is none; the game says it in one line.
+    std::string problem;
+    {
+        StderrSilenced quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = SDL_GetError();
+        } else if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels,
+                                 options.bufferFrames) != 0) {
+            problem = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!problem.empty()) {
+        Log::InfoF("No sound device ({}): the game plays without sound", problem);
         return nullptr;
     }
     // OGG support may be missing from a build of the mixer; WAV always works.
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
         Log::InfoF("The sound mixer cannot decode OGG here: {}", Mix_GetError());
-    }
-    if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames) !=
-        0) {
-        Log::ErrorF("No audio device: {}", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
     }
     int frequency = 0;
     Uint16 format = 0;

@@ -1,0 +1,145 @@
+#include "app/GameHost.h"
+
+#include <algorithm>
+
+#include "app/Classes.h"
+#include "app/OnDemandTextures.h"
+#include "app/ResourceLoaders.h"
+#include "app/ScreenSupport.h"
+#include "app/WindowRunner.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/base/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/render/FrameComposer.h"
+#include "platform/render/PixelDecodePool.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdNetworkOverlay.h"
+
+namespace app {
+namespace {
+
+std::unique_ptr<platform::TimeSource> MakeClock(const HostOptions& options,
+                                                platform::ManualTimeSource*& manual) {
+    switch (options.clock) {
+        case HostOptions::Clock::Fixed:
+            return std::make_unique<platform::FixedTimeSource>(options.frameDuration);
+        case HostOptions::Clock::System:
+            return std::make_unique<platform::SystemTimeSource>();
+        case HostOptions::Clock::Manual:
+            break;
+    }
+    auto clock = std::make_unique<platform::ManualTimeSource>(options.frameDuration);
+    manual = clock.get();
+    return clock;
+}
+
+}  // namespace
+
+GameHost::GameHost(const HostOptions& options) : options_(options), identity_(options.platform) {}
+
+std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
+    // The window opens first, so that a run without a display stops at once with one line.
+    std::unique_ptr<platform::SdlWindow> window;
+    if (options.presentation == HostOptions::Presentation::Window) {
+        AppOptions windowOptions;
+        windowOptions.screenSize = options.screenSize;
+        windowOptions.windowSize = options.windowSize;
+        window = WindowRunner::OpenWindow(windowOptions);
+        if (!window) {
+            return nullptr;
+        }
+    }
+    // Every run starts from the process-wide values the program started with.
+    platform::RestoreStaticFieldsToProgramStart();
+
+    std::unique_ptr<GameHost> host(new GameHost(options));
+    GameHost& h = *host;
+    std::string problem;
+    h.settings_ = platform::SettingsStore::Open(options.dataDir, &problem);
+    if (!h.settings_) {
+        platform::Log::Error(problem);
+        return nullptr;
+    }
+    RegisterAllClasses(h.classes_);
+    if (options.registerExtraClasses) {
+        options.registerExtraClasses(h.classes_);
+    }
+
+    h.world_ = std::make_unique<platform::World>(MakeClock(options, h.manualClock_));
+    platform::World& world = *h.world_;
+    world.SetSettings(h.settings_.get());
+    if (options.clock == HostOptions::Clock::Fixed) {
+        // A fixed frame is exactly the game time it asks for; the clamp is for a real clock's
+        // stalls.
+        world.SetMaximumDeltaTime(std::max(world.MaximumDeltaTime(), options.frameDuration));
+    }
+    world.GetScreen().SetSize(options.screenSize.width, options.screenSize.height);
+
+    h.resources_ =
+        std::make_unique<platform::ResourceStore>(world, options.contentDir / "Resources");
+    RegisterResourceLoaders(*h.resources_);
+    UseTexturesDecodedOnFirstUse(*h.resources_);  // a scene holds only the pictures it shows
+    h.content_ = std::make_unique<platform::ContentLoader>(
+        world, h.classes_, *h.resources_, platform::ContentFolder(options.contentDir));
+    world.SetSceneLoader(h.content_->SceneLoader());
+
+    // The platform services, one attachment each: a service is added here and nowhere else.
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.resources_));
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, h.identity_));
+    // Pictures start decoding on other threads as the graphics showing them wake.
+    h.decodePool_ = std::make_unique<platform::PixelDecodePool>();
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(
+        world, static_cast<platform::PixelDecodeQueue&>(*h.decodePool_)));
+    const bool inWindow = options.presentation == HostOptions::Presentation::Window;
+    h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
+                                                          : platform::Links::Handler::LogOnly);
+    h.webFetch_ = std::make_unique<platform::WebFetch>(
+        inWindow ? platform::WebFetch::Network::Online : platform::WebFetch::Network::Offline);
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.links_));
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.webFetch_));
+
+    // Where frames are drawn and shown, input read and sound played.
+    switch (options.presentation) {
+        case HostOptions::Presentation::Window:
+            h.fonts_ = OpenGameFonts(options.contentDir);
+            h.window_ = std::make_unique<WindowRunner>(
+                world, h.input_, h.script_, std::move(window), h.fonts_.get(), options.dataDir);
+            h.composer_ = &h.window_->Composer();
+            break;
+        case HostOptions::Presentation::Headless:
+            h.fonts_ = OpenGameFonts(options.contentDir);
+            h.headless_ = std::make_unique<platform::HeadlessBackend>(
+                world, h.input_, h.fonts_.get(), options.dataDir,
+                platform::FrameRenderer::Options{options.renderThreads});
+            h.composer_ = &h.headless_->Composer();
+            break;
+        case HostOptions::Presentation::None:
+            h.logicOnly_ = std::make_unique<platform::InputFramePlatform>(world, h.input_);
+            break;
+    }
+
+    // The simulated ad network, drawn over the frame and delivering at the start of each.
+    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour);
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.adNetwork_));
+    h.adNetwork_->DeliverAtFrameStart(world);
+    h.adOverlay_ = std::make_unique<platform::AdNetworkOverlay>(world, *h.adNetwork_);
+    return host;
+}
+
+GameHost::~GameHost() {
+    // The presentation and the services leave the world before it goes; the world's teardown
+    // may still read the settings store, which goes last. The ad network goes first: its thread
+    // stops before anything its callbacks reach.
+    adOverlay_.reset();
+    adNetwork_.reset();
+    logicOnly_.reset();
+    headless_.reset();
+    window_.reset();
+    fonts_.reset();
+    services_.clear();
+    content_.reset();
+    resources_.reset();
+    world_.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/ResourceStore.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/services/AdNetworkBehaviour.h"
+#include "platform/services/DeviceIdentity.h"
+#include "platform/services/Links.h"
+#include "platform/services/WebFetch.h"
+#include "platform/settings/SettingsStore.h"
+
+namespace platform {
+class AdNetwork;
+class AdNetworkOverlay;
+class FrameComposer;
+class PixelDecodePool;
+class HeadlessBackend;
+class SdlTtfTextRasterizer;
+}  // namespace platform
+
+namespace app {
+
+class WindowRunner;
+
+// What a run is built from.
+struct HostOptions {
+    enum class Clock {
+        Fixed,   // every frame lasts frameDuration: runs repeat exactly (headless)
+        System,  // the machine's clock (the window)
+        Manual,  // frameDuration, changed and advanced by hand (tests)
+    };
+    enum class Presentation {
+        Window,    // a phone-shaped window: drawn, shown, with sound and the mouse as a finger
+        Headless,  // drawn offscreen (captures still write files), silent, input from scripts
+        None,      // nothing drawn: the game's logic only (tests, the content checker)
+    };
+
+    std::filesystem::path contentDir = "content";
+    std::filesystem::path dataDir;  // the persistent data folder
+    platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
+    Clock clock = Clock::Manual;
+    double frameDuration = 1.0 / 60.0;
+    Presentation presentation = Presentation::None;
+    PixelSize screenSize{1080, 1920};
+    PixelSize windowSize{540, 960};
+    int renderThreads = 0;  // 0 picks from the machine's cores
+    // Classes beyond the game's own (a test's probes); the game's are always registered.
+    std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
+    // How the simulated ad network behaves.
+    platform::AdNetworkBehaviour adBehaviour = {};
+};
+
+// The one place that builds a running game: the settings store, the device identity, the
+// player's input and its scripted source, the class registry with every class of the game, the
+// resource store and the content loader, the platform services, the world, and the window or
+// headless presentation, built in the order they need each other and torn down in reverse.
+// The app, the content checker, test fixtures and benchmarks all build one. A new platform
+// service is added here and nowhere else.
+class GameHost {
+public:
+    // Null, after one log line that says why, when the run cannot be set up (no display for a
+    // window). Every reflected static field starts the run at its program-start value.
+    static std::unique_ptr<GameHost> Create(const HostOptions& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    platform::World& World() { return *world_; }
+    platform::SettingsStore& Settings() { return *settings_; }
+    platform::Input& Input() { return input_; }
+    platform::ScriptedInputSource& Script() { return script_; }
+    const platform::ClassRegistry& Classes() const { return classes_; }
+    platform::ResourceStore& Resources() { return *resources_; }
+    platform::ContentLoader& Content() { return *content_; }
+    platform::DeviceIdentity& Identity() { return identity_; }
+    platform::AdNetwork& AdNetwork() { return *adNetwork_; }
+    // Links open in the desktop's browser from a window; other runs only log and record them.
+    platform::Links& LinkService() { return *links_; }
+    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    platform::WebFetch& Web() { return *webFetch_; }
+    // The frame's composer when the run draws (window or headless); null otherwise.
+    platform::FrameComposer* Composer() { return composer_; }
+    // The clock of a Manual run; null otherwise.
+    platform::ManualTimeSource* ManualClock() { return manualClock_; }
+    const HostOptions& Options() const { return options_; }
+
+private:
+    explicit GameHost(const HostOptions& options);
+
+    HostOptions options_;
+    std::unique_ptr<platform::SettingsStore> settings_;
+    platform::DeviceIdentity identity_;
+    platform::ScriptedInputSource script_;
+    platform::Input input_{&script_};
+    platform::ClassRegistry classes_;
+    // Both outlive the world: its frame tasks may still hold a web request when it goes.
+    std::unique_ptr<platform::Links> links_;
+    std::unique_ptr<platform::WebFetch> webFetch_;
+    platform::ManualTimeSource* manualClock_ = nullptr;  // owned by the world
+    // Outlives the world, whose pictures it decodes ahead of their first draw.
+    std::unique_ptr<platform::PixelDecodePool> decodePool_;
+    std::unique_ptr<platform::World> world_;
+    std::unique_ptr<platform::ResourceStore> resources_;
+    std::unique_ptr<platform::ContentLoader> content_;
+    std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
+    std::unique_ptr<platform::SdlTtfTextRasterizer> fonts_;
+    std::unique_ptr<WindowRunner> window_;
+    std::unique_ptr<platform::HeadlessBackend> headless_;
+    std::unique_ptr<platform::InputFramePlatform> logicOnly_;
+    platform::FrameComposer* composer_ = nullptr;
+    // After the presentation, whose frame the ads are drawn over.
+    std::unique_ptr<platform::AdNetwork> adNetwork_;
+    std::unique_ptr<platform::AdNetworkOverlay> adOverlay_;
+};
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// GameDressUp: tapping a worn item on the doll to take it off (with the take-off question), the
+// reset button, and the rating, more-games and privacy-policy buttons.
+
+#include <vector>
+
+#include "dressup/DressUpUi.h"
+#include "dressup/GameDressUp.h"
+#include "framework/ProcessWide.h"
+#include "platform/core/World.h"
+#include "platform/physics2d/Physics2D.h"
+#include "platform/services/Links.h"
+#include "effects/BtnBlur.h"
+#include "effects/WebLinks.h"
+
+namespace game {
+
+using dressup_ui::SetAnimatorFlag;
+using platform::Collider2D;
+using platform::GameObject;
+using platform::Ref;
+using platform::SpriteRenderer;
+
+void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
+    EquippableItem* item =
+        EquippableItem::GetEquippableItemToWhichSpriteBelongs(GetFrontmostSpriteAtTapPos(tapPos));
+    // Every touch-down outside the interface replaces the pending item, also with none.
+    displayedItemToUnequip = Ref<EquippableItem>(item);
+    const Doll* current = doll.Get();
+    if (item == nullptr || current == nullptr ||
+        !current->HasDisplayedItemEquipped(displayedItemToUnequip) ||
+        !CanUnequipItemWithoutReplacement(*item)) {
+        return;
+    }
+    if (GameObject* popup = popupUnequipQ.Get()) {
+        popup->SetActive(true);
+    }
+    Ref<platform::Sprite> icon;
+    platform::Color unusedColor{0.5f, 0.5f, 0.5f, 1.0f};
+    item->GetIcon(icon, unusedColor);
+    // The picture keeps its own colour.
+    if (platform::Image* image = imgItemToUnequip.Get()) {
+        image->sprite = icon;
+    }
+}
+
+SpriteRenderer* GameDressUp::GetFrontmostSpriteAtTapPos(glm::vec3 tapPos) const {
+    const auto* cam = GetComponent<platform::Camera>();
+    if (cam == nullptr) {
+        return nullptr;
+    }
+    const glm::vec3 world = cam->ScreenToWorldPoint(tapPos);
+    return GetFrontmostSpriteFromColliders(
+        platform::Physics2D::OverlapPointAll(GetWorld(), glm::vec2(world.x, world.y)));
+}
+
+SpriteRenderer* GameDressUp::GetFrontmostSpriteFromColliders(
+    const std::vector<Collider2D*>& colliders) {
+    SpriteRenderer* best = nullptr;
+    for (const Collider2D* collider : colliders) {
+        auto* renderer = collider->GetGameObject().GetComponent<SpriteRenderer>();
+        if (renderer == nullptr) {
+            continue;
+        }
+        // Strictly greater: among equal sorting orders the collider listed first stays.
+        if (best == nullptr || renderer->sortingOrder > best->sortingOrder) {
+            best = renderer;
+        }
+    }
+    return best;
+}
+
+void GameDressUp::OnUnequipItemA(bool wantsToUnequip) {
+    if (GameObject* popup = popupUnequipQ.Get()) {
+        popup->SetActive(false);
+    }
+    if (wantsToUnequip) {
+        // A pending item cleared by a later tap takes nothing off.
+        if (Doll* current = doll.Get()) {
+            current->UnequipDisplayedItem(displayedItemToUnequip);
+        }
+        RefreshEquipStateOfItemsPanel();
+    }
+    displayedItemToUnequip = nullptr;
+}
+
+void GameDressUp::OnBtnResetPressed() {
+    if (Doll* current = doll.Get()) {
+        // The displayed items are below the doll and go with it.
+        GetWorld().Destroy(current->GetGameObject());
+    }
+    if (GameObject* rain = GetWorld().FindWithTag("rain")) {
+        GetWorld().Destroy(*rain);
+    }
+    doll = nullptr;
+    ResetDressUp();
+    // FIXME: InterstitialAds.ShowSometimes() goes here (an interstitial may be shown after a
+    // reset) once the interstitial ads are in the game.
+    if (BtnBlur* blur = InstanceIn(BtnBlur::Instance, GetWorld())) {
+        blur->UnblurElements();
+    }
+    // After the new doll has started: its first tab must not leave the zoom flags on.
+    SetAnimatorFlag(btn_portret.Get(), "portret", false);
+    SetAnimatorFlag(&GetGameObject(), "camSize", false);
+}
+
+void GameDressUp::OnBtnGiveRatingPressed() {
+    WebLinks::RateGame(*this);
+}
+
+void GameDressUp::OnBtnMoreGamesPressed() {
+    WebLinks::OpenMoreGames(*this);
+}
+
+void GameDressUp::PrivacyPol() {
+    platform::Links::Open(*this, kPrivacyPolicyUrl);
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/core/ClassRegistry.h"
+
+namespace platform {
+
+// The classes of this folder that content files may name: pictures and sprites.
+void RegisterAssetsClasses(ClassRegistry& registry);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/render/FrameComposer.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+
+namespace platform {
+
+FrameComposer::FrameComposer(World& world, TextRasterizer* fonts, std::filesystem::path dataFolder,
+                             FrameRenderer::Options options)
+    : world_(world),
+      renderer_(world, fonts, options),
+      capture_(world.GetMainThreadQueue(), std::move(dataFolder)),
+      labels_(world.Storage<GuiDrawList>()) {
+    world_.SetService<SceneRenderer>(&renderer_);
+    world_.SetService<ScreenCapture>(&capture_);
+    world_.SetService<FrameComposer>(this);
+}
+
+FrameComposer::~FrameComposer() {
+    if (world_.FindService<SceneRenderer>() == &renderer_) {
+        world_.SetService<SceneRenderer>(nullptr);
+    }
+    if (world_.FindService<ScreenCapture>() == &capture_) {
+        world_.SetService<ScreenCapture>(nullptr);
+    }
+    if (world_.FindService<FrameComposer>() == this) {
+        world_.SetService<FrameComposer>(nullptr);
+    }
+}
+
+void FrameComposer::DrawFrame() {
+    labels_.Clear();
+    renderer_.RecordScene();
+}
+
+const FrameBuffer& FrameComposer::FinishFrame() {
+    renderer_.RecordGuiLabels(labels_);
+    const Screen& screen = world_.GetScreen();
+    overlays_.Draw(std::max(0, screen.width), std::max(0, screen.height),
+                   [this](const OverlayDrawList& overlay) { renderer_.RecordOverlay(overlay); });
+    // Only what changed since the last frame is drawn, all passes at once.
+    renderer_.DrawChanges(frame_);
+    capture_.TakeFrame(frame_);
+    renderer_.EndFrame();
+    return frame_;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "screens/MoreGames.h"
+
+#include <memory>
+
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/services/Links.h"
+#include "platform/services/WebFetch.h"
+#include "screens/MoreGamesLoader.h"
+
+namespace game {
+
+void MoreGames::open() {
+    platform::Links::Open(*this, url);
+}
+
+void moreGamesloader::Start() {
+    StartTask("LoadUrl", LoadUrl());
+}
+
+platform::Task moreGamesloader::LoadUrl() {
+    mg = platform::Ref<MoreGames>(GetComponent<MoreGames>());
+    if (!mg) {
+        platform::Log::ErrorF(
+            "moreGamesloader on object \"{}\" has no MoreGames on its object to give the link "
+            "to. Add one",
+            GetGameObject().GetName());
+        co_return;
+    }
+    std::unique_ptr<platform::WebRequest> request = platform::WebFetch::Get(*this, url);
+    while (!request->IsDone()) {
+        co_await platform::NextFrame{};
+    }
+    // The button may have gone while the fetch ran.
+    if (MoreGames* button = mg.Get()) {
+        button->url = request->Text();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+#include "screens/MoreGames.h"
+
+namespace game {
+
+// Replaces the link of the MoreGames on the same object, on the first frame, with the text of
+// a small file on the web: the file's whole content, exactly as received (line breaks and an
+// error page's body included; nothing received gives the empty text). The link service refuses
+// a text that is not a link of an allowed scheme when the button is pressed.
+class moreGamesloader : public platform::Component {
+public:
+    // The web address of the plain-text file that holds the more-games link.
+    std::string url;
+
+    void Start() override;
+
+    static void Reflect(platform::ClassBuilder<moreGamesloader>& c) {
+        c.Name("moreGamesloader").Base<platform::Component>();
+        c.Field<&moreGamesloader::mg>("mg").Private();
+        c.Field<&moreGamesloader::url>("url");
+    }
+
+private:
+    // Fetches `url` and waits, frame by frame, until the fetch has ended.
+    platform::Task LoadUrl();
+
+    // The MoreGames on the same object, found when loading starts.
+    platform::Ref<MoreGames> mg;
+};
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#pragma once
+
+// A running game for the advertising tests: the host with its simulated ad network, a
+// hand-driven clock, an empty content folder and a fresh data folder; the test builds its
+// objects by hand. Frames last 1/4 s unless a test says otherwise, so that times add up
+// exactly.
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/settings/SettingsStore.h"
+
+namespace game::testing {
+
+class AdsTempFolder {
+public:
+    AdsTempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dressup-ads-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        }
+        root_ = pattern;
+    }
+    ~AdsTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    AdsTempFolder(const AdsTempFolder&) = delete;
+    AdsTempFolder& operator=(const AdsTempFolder&) = delete;
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+constexpr double kFrame = 0.25;
+
+// The behaviour the tests start from: quick, and every number a multiple of a frame.
+inline platform::AdNetworkBehaviour TestBehaviour() {
+    platform::AdNetworkBehaviour b;
+    b.initializeDelay = 1.5;
+    b.loadLatency = 0.5;
+    b.adSeconds = 2.0;
+    b.closeEarlyAfter = 1.0;
+    b.deviceScale = 3.0f;
+    return b;
+}
+
+struct AdsGame {
+    explicit AdsGame(platform::AdNetworkBehaviour behaviour = TestBehaviour(),
+                     platform::DevicePlatform device = platform::DevicePlatform::Android,
+                     const std::filesystem::path& dataDir = {}) {
+        app::HostOptions options;
+        options.contentDir = folder.Root() / "content";
+        std::filesystem::create_directories(options.contentDir);
+        options.dataDir = dataDir.empty() ? folder.Root() / "data" : dataDir;
+        options.clock = app::HostOptions::Clock::Manual;
+        options.frameDuration = kFrame;
+        options.platform = device;
+        options.adBehaviour = std::move(behaviour);
+        host = app::GameHost::Create(options);
+        if (!host) {
+            throw std::runtime_error("the game host could not be built");
+        }
+    }
+
+    platform::World& World() { return host->World(); }
+    platform::AdNetwork& Network() { return host->AdNetwork(); }
+    platform::SettingsStore& Settings() { return host->Settings(); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host->World().Step();
+        }
+    }
+    // Steps until game time has reached `seconds` (within a hair).
+    void StepUntil(double seconds) {
+        while (World().Time().gameTime + 1e-9 < seconds) {
+            Step();
+        }
+    }
+    template <typename T>
+    T& Add(const std::string& objectName) {
+        return World().CreateObject(objectName).AddComponent<T>();
+    }
+    size_t HandlesOf(platform::AdKind kind) {
+        size_t n = 0;
+        for (const auto& h : Network().Describe().handles) {
+            n += h.kind == kind ? 1 : 0;
+        }
+        return n;
+    }
+
+    AdsTempFolder folder;
+    platform::LogCapture log;
+    std::unique_ptr<app::GameHost> host;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,190 @@
+// Plays the bundled demo headless with its ads, on the Android device: the banner over the top
+// of every screen, the start-up interstitial of a returning player that takes every touch until
+// its close button is pressed, the hidden ad status panel, and runs that repeat exactly.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "platform/content/PngDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+public:
+    Folder() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() / ("dressup-ads-scenario-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the demo on Android with `script` ($OUT is `out`) and the data folder `data`.
+int Play(std::string script, const fs::path& out, const fs::path& data,
+         std::vector<std::string> extra = {}) {
+    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
+        script.replace(at, 4, out.string());
+    }
+    const fs::path scriptFile = out / "ads.script";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> arguments = {
+        "dressup",     "--headless", "--content",         DEMO_CONTENT, "--data-dir",
+        data.string(), "--script",   scriptFile.string(), "--log",      (out / "run.log").string(),
+        "--platform",  "android"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    app::AppOptions options;
+    if (auto exitCode = app::ParseCommandLine(int(argv.size()), argv.data(), options)) {
+        return *exitCode;
+    }
+    return app::RunApp(options);
+}
+
+platform::DecodedImage Png(const fs::path& file) {
+    std::string bytes = Read(file);
+    platform::DecodedImage image;
+    std::string problem;
+    EXPECT_TRUE(platform::DecodePng(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
+        << file << ": " << problem;
+    return image;
+}
+
+// The pixel at (x, y), y from the top.
+std::array<int, 3> Pixel(const platform::DecodedImage& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+// A first game: the loading screen with its banner, the doll selection, a doll started (which
+// makes the next start a returning player's), the status panel opened by eleven presses.
+constexpr const char* kFirstGame = R"script(
+wait-seconds 3
+screenshot $OUT/loading.png
+wait-seconds 3.5
+expect-scene GameDressUp
+press DollCard1
+wait-frames 2
+expect-object "Doll1(Clone)" active
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+press HiddenPlace
+expect-object AdmobTestPanel inactive
+press HiddenPlace
+wait-frames 2
+expect-object AdmobTestPanel active
+wait-seconds 1
+screenshot $OUT/dressing.png
+dump $OUT/dressing.json
+quit
+)script";
+
+TEST(AdsScenario, TheBannerStaysOnTopAndTheHiddenPanelShowsTheAdState) {
+    Folder out;
+    ASSERT_EQ(Play(kFirstGame, out.Path(), out.Path() / "data"), 0) << Read(out.Path() / "run.log");
+    // The banner's strip, 56 units of 3 pixels, over the top of both screens.
+    for (const char* shot : {"loading.png", "dressing.png"}) {
+        platform::DecodedImage image = Png(out.Path() / shot);
+        EXPECT_EQ(Pixel(image, 540, 160), (std::array<int, 3>{41, 46, 56})) << shot;
+        EXPECT_NE(Pixel(image, 540, 172), (std::array<int, 3>{41, 46, 56})) << shot;
+    }
+    nlohmann::json dump = nlohmann::json::parse(Read(out.Path() / "dressing.json"));
+    const nlohmann::json& ads = dump["adNetwork"];
+    EXPECT_EQ(ads["initialization"], "initialised");
+    std::vector<std::string> kinds;
+    for (const nlohmann::json& h : ads["handles"]) {
+        kinds.push_back(h["kind"]);
+        EXPECT_EQ(h["state"], "loaded") << h.dump();
+    }
+    EXPECT_THAT(kinds, ::testing::UnorderedElementsAre("banner", "interstitial", "rewarded"));
+    const std::string log = Read(out.Path() / "run.log");
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    // The panel's line, as the dump shows its text.
+    EXPECT_NE(dump.dump().find("init:Finish(1), ad:<color=green>true</color>, ld:<color=green>"
+                               "true</color>, rq, l, "),
+              std::string::npos);
+}
+
+TEST(AdsScenario, AReturningPlayersInterstitialTakesEveryTouchUntilItIsClosed) {
+    Folder out;
+    const fs::path data = out.Path() / "data";
+    ASSERT_EQ(Play(kFirstGame, out.Path(), data), 0) << Read(out.Path() / "run.log");
+    // The second start: the interstitial half a second into the dress-up screen; a person
+    // closes it.
+    const std::string second = R"script(
+wait-seconds 6.75
+expect-scene GameDressUp
+screenshot $OUT/interstitial.png
+tap 300 960
+wait-frames 2
+expect-object PanelDollSelection active
+wait-seconds 5
+tap 984 1824
+wait-frames 2
+expect-log AdMob Interstitial OnAdClosed
+expect-log Preloading AdMob Interstitial
+screenshot $OUT/closed.png
+press DollCard1
+wait-frames 2
+expect-object PanelDollSelection inactive
+quit
+)script";
+    ASSERT_EQ(Play(second, out.Path(), data, {"--ad", "viewer=player"}), 0)
+        << Read(out.Path() / "run.log");
+    platform::DecodedImage shown = Png(out.Path() / "interstitial.png");
+    EXPECT_EQ(Pixel(shown, 540, 1900), (std::array<int, 3>{20, 51, 92})) << "covered";
+    platform::DecodedImage closed = Png(out.Path() / "closed.png");
+    EXPECT_NE(Pixel(closed, 540, 1900), (std::array<int, 3>{20, 51, 92}));
+}
+
+TEST(AdsScenario, TheSameScriptOnAnEmptyDataFolderRepeatsFrameForFrame) {
+    Folder first;
+    Folder second;
+    ASSERT_EQ(Play(kFirstGame, first.Path(), first.Path() / "data"), 0);
+    ASSERT_EQ(Play(kFirstGame, second.Path(), second.Path() / "data"), 0);
+    for (const char* file : {"loading.png", "dressing.png", "dressing.json"}) {
+        EXPECT_EQ(Read(first.Path() / file), Read(second.Path() / file)) << file;
+    }
+}
+
+}  // namespace
