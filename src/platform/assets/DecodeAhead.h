@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/World.h"
 #include "platform/assets/PixelDecodeQueue.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/World.h"
 
 namespace platform {
 

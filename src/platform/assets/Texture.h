@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/Asset.h"
 #include "platform/assets/PixelDecodeQueue.h"
+#include "platform/core/Asset.h"
 
 namespace platform {
 

@@ -56,10 +56,10 @@ public:
 
     // The frame loop's drawing, which draws only what changed. The render phase records the
     // scene (cameras with a render-once request draw into their targets at once); after OnGUI
-    // the labels and the overlays are recorded, and DrawChanges draws into `frame` what differs from the frame
-    // it drew there last: nothing when nothing changed, else the changed areas (FrameDamage),
-    // or everything (a new size, a camera that moved, a first frame). The picture is always
-    // the one drawing the whole frame would give.
+    // the labels and the overlays are recorded, and DrawChanges draws into `frame` what differs
+    // from the frame it drew there last: nothing when nothing changed, else the changed areas
+    // (FrameDamage), or everything (a new size, a camera that moved, a first frame). The picture is
+    // always the one drawing the whole frame would give.
     void RecordScene();
     void RecordGuiLabels(const GuiDrawList& labels);
     void RecordOverlay(const OverlayDrawList& overlay);
