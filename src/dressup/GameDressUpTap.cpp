@@ -5,12 +5,14 @@
 
 #include "dressup/DressUpUi.h"
 #include "dressup/GameDressUp.h"
+
+#include "ads/InterstitialAds.h"
+#include "effects/BtnBlur.h"
+#include "effects/WebLinks.h"
 #include "framework/ProcessWide.h"
 #include "platform/core/World.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/services/Links.h"
-#include "effects/BtnBlur.h"
-#include "effects/WebLinks.h"
 
 namespace game {
 
@@ -93,8 +95,8 @@ void GameDressUp::OnBtnResetPressed() {
     }
     doll = nullptr;
     ResetDressUp();
-    // FIXME: InterstitialAds.ShowSometimes() goes here (an interstitial may be shown after a
-    // reset) once the interstitial ads are in the game.
+    // An interstitial may be shown now, by the 30-second rule.
+    InterstitialAds::ShowSometimes(GetWorld());
     if (BtnBlur* blur = InstanceIn(BtnBlur::Instance, GetWorld())) {
         blur->UnblurElements();
     }

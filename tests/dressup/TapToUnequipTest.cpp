@@ -313,7 +313,10 @@ TEST_F(ResetTest, APresetDollStartsAgainDressedWithBothZoomFlagsOff) {
     game::BtnBlur::Instance->BlurElements();
     rig.ObjectNamed("PopupUnequipQ").SetActive(true);
 
+    platform::LogCapture log;
     Screen().OnBtnResetPressed();
+    // The interstitial rule was asked: the first attempt of a run always shows one.
+    EXPECT_THAT(log.Infos(), ::testing::Contains("lollollo"));
 
     ASSERT_TRUE(Screen().doll);
     EXPECT_NE(&Screen().doll->GetGameObject(), oldDoll);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
 
 // Pixel arithmetic of the rasterizer. A pixel is handled as one 32-bit word whose bytes are
@@ -72,27 +73,32 @@ inline void Put(uint8_t* dst, uint32_t rgb, uint32_t a) {
     BlendOver(dst, rgb, a);
 }
 
-// The colour channels of `texel` multiplied by those of `tint`; the alpha byte is dropped.
-PIXEL_INLINE uint32_t MultiplyRgb(uint32_t texel, uint32_t tint) {
-    const uint32_t rb = Div255Lanes((texel & 0xFFu) * (tint & 0xFFu) |
-                                    (((texel >> 16) & 0xFFu) * ((tint >> 16) & 0xFFu)) << 16);
-    const uint32_t g = Div255Lanes(((texel >> 8) & 0xFFu) * ((tint >> 8) & 0xFFu));
-    return rb | g << 8;
+// A channel times a tint factor of up to 2 (510), clamped to full intensity. Div255 is exact
+// for every product that stays at or below 255, and any larger one is clamped.
+PIXEL_INLINE uint32_t MultiplyChannel(uint32_t channel, uint32_t factor) {
+    const uint32_t v = Div255(channel * factor);
+    return v < 255u ? v : 255u;
 }
-inline uint32_t MultiplyRgb(uint32_t texel, Rgba8 tint) {
-    return MultiplyRgb(texel, Pack(tint));
+
+// The colour channels of `texel` multiplied by those of `tint` (factors up to 2, see QuadTint);
+// the alpha byte is dropped.
+PIXEL_INLINE uint32_t MultiplyRgb(uint32_t texel, const QuadTint& tint) {
+    const uint32_t r = MultiplyChannel(texel & 0xFFu, tint.r);
+    const uint32_t g = MultiplyChannel((texel >> 8) & 0xFFu, tint.g);
+    const uint32_t b = MultiplyChannel((texel >> 16) & 0xFFu, tint.b);
+    return r | g << 8 | b << 16;
 }
 
 // How texels are tinted before they are blended: not at all, only their opacity, or every
 // channel. Chosen once per picture so that the loops carry no test for it.
 enum class Tinting { None, AlphaOnly, Full };
 
-// A straight texel, tinted by `tint` (a packed pixel), blended over `d`.
+// A straight texel, tinted by `tint`, blended over `d`.
 template <Tinting T>
-PIXEL_INLINE uint32_t OverStraight(uint32_t d, uint32_t texel, uint32_t tint) {
+PIXEL_INLINE uint32_t OverStraight(uint32_t d, uint32_t texel, const QuadTint& tint) {
     uint32_t a = texel >> 24;
     if constexpr (T != Tinting::None) {
-        a = Div255(a * (tint >> 24));
+        a = Div255(a * tint.a);
     }
     if constexpr (T == Tinting::Full) {
         return Over(d, MultiplyRgb(texel, tint), a);
@@ -123,17 +129,19 @@ PIXEL_INLINE uint32_t Mix(uint32_t p, uint32_t q, uint32_t f) {
 }
 
 // A premultiplied pixel tinted by `tint`: its colour by the tint's colour, then everything by
-// the tint's opacity.
+// the tint's opacity. A colour factor above 1 may brighten a channel past its opacity: it is
+// clamped there, which is the straight colour clamped to full intensity.
 template <Tinting T>
-PIXEL_INLINE uint32_t TintPremultiplied(uint32_t s, uint32_t tint) {
-    const uint32_t ta = tint >> 24;
+PIXEL_INLINE uint32_t TintPremultiplied(uint32_t s, const QuadTint& tint) {
+    const uint32_t ta = tint.a;
     if constexpr (T == Tinting::Full) {
-        // The alpha lane's first step multiplies by 255 so that it passes unchanged.
-        const uint32_t rb = Div255Lanes((s & 0xFFu) * (tint & 0xFFu) |
-                                        (((s >> 16) & 0xFFu) * ((tint >> 16) & 0xFFu)) << 16);
-        const uint32_t ga =
-            Div255Lanes(((s >> 8) & 0xFFu) * ((tint >> 8) & 0xFFu) | ((s >> 24) * 255u) << 16);
-        return Div255Lanes(rb * ta) | Div255Lanes(ga * ta) << 8;
+        const uint32_t a = Div255((s >> 24) * ta);
+        auto channel = [&](uint32_t c, uint32_t factor) {
+            const uint32_t v = Div255(Div255(c * factor) * ta);
+            return v < a ? v : a;
+        };
+        return channel(s & 0xFFu, tint.r) | channel((s >> 8) & 0xFFu, tint.g) << 8 |
+               channel((s >> 16) & 0xFFu, tint.b) << 16 | a << 24;
     } else if constexpr (T == Tinting::AlphaOnly) {
         return Div255Lanes((s & kLanes) * ta) | Div255Lanes(((s >> 8) & kLanes) * ta) << 8;
     } else {

@@ -19,7 +19,7 @@ using raster::ToFixed;
 struct QuadSetup {
     int texelX0, texelX1, texelY0, texelY1;  // the region in whole texels, clamped to the texture
     size_t stride;                           // bytes from one texture row to the next
-    uint32_t tint;                           // packed
+    QuadTint tint;
     Tinting tinting;
     const pixel::RowKernels* kernels;
 };
@@ -326,8 +326,8 @@ void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBeg
     if (s.texelX0 >= s.texelX1 || s.texelY0 >= s.texelY1) {
         return;
     }
-    const Rgba8 t = c.tint;
-    s.tint = pixel::Pack(t);
+    const QuadTint& t = c.tint;
+    s.tint = t;
     s.tinting = t.r == 255 && t.g == 255 && t.b == 255
                     ? (t.a == 255 ? Tinting::None : Tinting::AlphaOnly)
                     : Tinting::Full;

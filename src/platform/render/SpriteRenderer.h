@@ -41,7 +41,8 @@ public:
     Bounds GetWorldBounds() const override;
     // Starts decoding the picture ahead of its first draw (DecodeAheadOfDrawing).
     void OnEnable() override;
-    // The colour drawing multiplies the sprite's pixels with: colour times material colour.
+    // The colour drawing multiplies the sprite's pixels with: colour times material colour,
+    // unclamped (a material factor of 2 brightens; see Material).
     Color GetTint() const;
 
     static void Reflect(ClassBuilder<SpriteRenderer>& c) {

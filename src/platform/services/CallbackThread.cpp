@@ -30,7 +30,8 @@ void CallbackThread::Schedule(double due, std::function<void()> callback) {
 void CallbackThread::AdvanceTo(double now) {
     std::unique_lock lock(mutex_);
     clock_ = std::max(clock_, now);
-    if (IsCallbackThread()) {
+    // Nothing due: no need to wake the thread (most frames; a wake-up costs microseconds).
+    if (IsCallbackThread() || !HasDueItem()) {
         return;
     }
     const uint64_t pass = ++passesAsked_;

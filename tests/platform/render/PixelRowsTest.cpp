@@ -56,15 +56,15 @@ uint32_t PremultipliedFrom(uint32_t straight) {
 
 template <Tinting T>
 struct Formulas {
-    static uint32_t Straight(uint32_t d, uint32_t s, uint32_t tint) {
+    static uint32_t Straight(uint32_t d, uint32_t s, const QuadTint& tint) {
         return pixel::OverStraight<T>(d, s, tint);
     }
-    static uint32_t Premultiplied(uint32_t d, uint32_t s, uint32_t tint) {
+    static uint32_t Premultiplied(uint32_t d, uint32_t s, const QuadTint& tint) {
         return pixel::OverPremultiplied(d, pixel::TintPremultiplied<T>(s, tint));
     }
 };
 
-uint32_t StraightFormula(int tinting, uint32_t d, uint32_t s, uint32_t tint) {
+uint32_t StraightFormula(int tinting, uint32_t d, uint32_t s, const QuadTint& tint) {
     switch (Tinting(tinting)) {
         case Tinting::None:
             return Formulas<Tinting::None>::Straight(d, s, tint);
@@ -75,7 +75,7 @@ uint32_t StraightFormula(int tinting, uint32_t d, uint32_t s, uint32_t tint) {
     }
 }
 
-uint32_t PremultipliedFormula(int tinting, uint32_t d, uint32_t s, uint32_t tint) {
+uint32_t PremultipliedFormula(int tinting, uint32_t d, uint32_t s, const QuadTint& tint) {
     switch (Tinting(tinting)) {
         case Tinting::None:
             return Formulas<Tinting::None>::Premultiplied(d, s, tint);
@@ -125,7 +125,11 @@ TEST(PixelRows, EveryVectorUnitGivesThePerPixelFormulas) {
                           pixel::Mix(premultiplied[size_t(left[size_t(i)])],
                                      premultiplied[size_t(right[size_t(i)])], fraction[size_t(i)]));
             }
-            for (uint32_t tint : {0xFFFFFFFFu, 0x8CFFFFFFu, 0xEBF7F0FFu, 0x10204080u}) {
+            // Plain, faded, tinted, and brightened past full intensity (a factor of 2).
+            const QuadTint brightened = QuadTint::FromColor({2.0f, 1.5f, 0.25f, 0.9f});
+            for (const QuadTint& tint : {QuadTint(), QuadTint(Rgba8{255, 255, 255, 140}),
+                                         QuadTint(Rgba8{255, 240, 247, 235}),
+                                         QuadTint(Rgba8{128, 64, 32, 16}), brightened}) {
                 for (int tinting = 0; tinting < 3; ++tinting) {
                     SCOPED_TRACE("tinting " + std::to_string(tinting));
                     out = destination;
@@ -163,7 +167,9 @@ TEST(PixelMath, PremultipliedBlendsLeaveTheDestinationUnderTransparentPixels) {
     for (uint32_t d : {0u, 0x12345678u, 0xFFFFFFFFu, 0x80FF0080u}) {
         EXPECT_EQ(pixel::OverPremultiplied(d, 0), d);
         EXPECT_EQ(pixel::OverPremultiplied(d, 0xFF102030u), 0xFF102030u);
-        EXPECT_EQ(pixel::OverStraight<Tinting::Full>(d, 0xFF102030u, 0x00FFFFFFu), d);
+        EXPECT_EQ(
+            pixel::OverStraight<Tinting::Full>(d, 0xFF102030u, QuadTint(Rgba8{255, 255, 255, 0})),
+            d);
     }
 }
 
