@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 fs::path DemoContent() {
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
+    return fs::path(DRESSUP_SOURCE_DIR) / "content";
 }
 
 // The demo's dress-up screen with a doll started, drawn offscreen.
