@@ -256,6 +256,10 @@ def ui_pictures():
          {"slices": {"left": 30, "right": 30, "top": 0, "bottom": 0}}),
         ("loading_background", ui.loading_background(), (540, 960), {"displayScale": 2}),
         ("white_pixel", ui.white_pixel(), (4, 4), {}),
+        ("slider_track", ui.slider_track(), (480, 40),
+         {"slices": {"left": 20, "right": 20, "top": 0, "bottom": 0}}),
+        ("slider_knob", ui.slider_knob(), (72, 72), {}),
+        ("loading_flower", ui.loading_flower(), (160, 160), {}),
     ]
     for d in ("left", "right", "up", "down"):
         fixed.append((f"arrow_{d}", ui.arrow(d), (96, 96), {}))

@@ -143,6 +143,7 @@ BUTTON_COLOURS = {
     "camera": "#ff7fae", "save": "#4d9bff", "reset": "#ff9f43", "music_on": "#3cc7a0",
     "music_off": "#9a94b0", "rate": "#ffc83d", "more_games": "#a77bff", "privacy": "#5a8fc8",
     "zoom": "#2fb8c8", "blur": "#c39bff", "close": "#ff6f91", "yes": "#4cc38a", "no": "#f25a5a",
+    "colour": "#ff8a5c", "look": "#6cc3e0",
 }
 
 
@@ -185,6 +186,17 @@ def _symbol(name):
         return [stroke_path("M54 52L106 104M106 52L54 104", w, 15)]
     if name == "yes":
         return [stroke_path("M48 80L72 104L114 56", w, 15)]
+    if name == "colour":
+        # a painter's palette with three dabs of colour
+        return [path("M80 36C112 36 126 58 124 78C122 94 106 92 100 100C94 110 104 122 84 122"
+                     "C56 122 36 102 36 78C36 54 56 36 80 36Z", fill=w),
+                circle(62, 66, 9, fill="#ff5f7e"), circle(84, 56, 9, fill="#ffd84a"),
+                circle(104, 70, 9, fill="#4cc38a"), circle(58, 92, 9, fill="#5a8fc8")]
+    if name == "look":
+        # a little picture card with a heart on it
+        return [rect(46, 38, 68, 86, rx=10, fill=w),
+                rect(54, 46, 52, 52, rx=6, fill=BUTTON_COLOURS[name], opacity="0.55"),
+                path(heart(80, 76, 30), fill=w)]
     raise KeyError(name)
 
 
@@ -249,6 +261,29 @@ def loading_background():
             *[circle(x, y, 6, fill="#ffffff") for x, y in ((230, 620), (270, 650), (310, 610),
                                                            (200, 680), (340, 676), (270, 590))]]
     out += title(270, 120)
+    return out
+
+
+def slider_track():
+    return [rect(3, 3, 474, 34, rx=17, fill="#ffffff", stroke="#5a3a6a", stroke_width="5",
+                 opacity="0.9")]
+
+
+def slider_knob():
+    return [circle(36, 39, 30, fill=darker("#ff9ec4", 0.35)),
+            circle(36, 36, 30, fill="#ffffff", stroke="#ff5f9e", stroke_width="6"),
+            circle(36, 36, 10, fill="#ff9ec4")]
+
+
+def loading_flower():
+    """A flower that turns on the loading screen while the game loads."""
+    petals = ("#ff8fbf", "#ffd84a", "#7fe0c8", "#8fc8ff", "#c39bff", "#ffb38a")
+    out = []
+    for i, colour in enumerate(petals):
+        a = math.radians(i * 60)
+        out.append(ellipse(80 + 40 * math.cos(a), 80 + 40 * math.sin(a), 30, 20, fill=colour,
+                           stroke="#ffffff", stroke_width="5", rot=i * 60))
+    out += [circle(80, 80, 26, fill="#fff3a8", stroke="#ffffff", stroke_width="6")]
     return out
 
 

@@ -4,8 +4,9 @@
     python3 scripts/content/make_demo.py
 
 Reads content/Resources/art-manifest.json and (re)writes content/Scenes/Loading.json,
-content/Scenes/GameDressUp.json, content/Templates/Dolls/*.json and
-content/Templates/Items/<Tab>/*.json. The output is committed; run this again after the art or
+content/Scenes/GameDressUp.json, content/Templates/Dolls/*.json,
+content/Templates/Items/<Tab>/*.json, content/Templates/UI/*.json and
+content/Resources/RenderTextures/*.rendertexture.json. The output is committed; run this again after the art or
 the layout below changes. Only the Python standard library is needed.
 """
 
@@ -202,6 +203,129 @@ def event_system(ids):
             "components": [{"id": ids(), "class": "EventSystem"}]}
 
 
+# ---- texture memory, the colour picker, the diagnostics -------------------------------------------
+
+# The largest pictures are not referred to by the scenes: dynamic sprites load them by the path
+# a designer sees, and the unloader lets them go once nothing shows them.
+def project_path(key):
+    return f"content/Resources/{key}.png"
+
+
+def load_dynamically(obj, ids, key):
+    """Makes `obj`'s sprite renderer show `key` through a DynamicSprite instead of a reference."""
+    for component in obj["components"]:
+        if component["class"] == "SpriteRenderer":
+            component["fields"].pop("sprite", None)
+    obj["components"].append({"id": ids(), "class": "DynamicSprite",
+                              "fields": {"texturePath": project_path(key)}})
+
+
+def unloader_object(ids):
+    return {"id": ids(), "name": "DynamicUnloader",
+            "components": [{"id": ids(), "class": "DynamicUnloader"}]}
+
+
+def diagnostics_object(ids):
+    # The frame-rate overlay, off until F3 is pressed on a desktop machine.
+    fps_id = ids()
+    return {"id": ids(), "name": "Diagnostics", "components": [
+        {"id": fps_id, "class": "FpsDisplay", "enabled": False},
+        {"id": ids(), "class": "DesktopKeyToggle", "fields": {"key": "F3",
+                                                               "target": ref(fps_id)}}]}
+
+
+# The thumbnail of the dressed doll: a camera that draws into a render texture on request, and
+# a card that shows a copy of the picture it took.
+LOOK_TEXTURE = "RenderTextures/look"
+LOOK_SIZE = (270, 480)
+LOOK_CARD = "UI/look_card"
+
+
+def write_render_textures():
+    path = CONTENT / "Resources" / (LOOK_TEXTURE + ".rendertexture.json")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps({"width": LOOK_SIZE[0], "height": LOOK_SIZE[1]}) + "\n")
+
+
+def look_camera(ids):
+    cache_id = ids()
+    obj = {"id": ids(), "name": "LookCamera", "position": [0, -0.3, -10], "components": [
+        {"id": ids(), "class": "Camera", "fields": {
+            "orthographicSize": 7.0, "backgroundColor": [0.99, 0.92, 0.96, 1],
+            "targetTexture": asset(LOOK_TEXTURE)}},
+        {"id": cache_id, "class": "CacheInTexture", "fields": {"mode": 0}}]}
+    return obj, cache_id
+
+
+def write_look_card_template():
+    ids = Ids()
+    picture_id, picture = image(ids, None, raycast=False)
+    frame = image(ids, "Sprites/UI/white_pixel", color=(1, 0.62, 0.8, 1), raycast=False)[1]
+    # Under the left end of the top bar.
+    card = ui_object(ids, "LookCard", ((0, 0), (0, 0), (0, 1), (30, -20), (224, 392)), [
+        frame, {"id": ids(), "class": "CacheInTexture", "fields": {
+            "mode": 1, "images": [ref(picture_id)]}}], [
+        ui_object(ids, "Picture", ((0, 0), (1, 1), CENTER, (0, 0), (-16, -16)), [picture])])
+    write(CONTENT / "Templates" / (LOOK_CARD + ".json"), [card])
+
+
+def colour_slider(ids, name, y, fill):
+    fill_image = image(ids, "Sprites/UI/white_pixel", color=fill, raycast=False)[1]
+    fill_obj = ui_object(ids, "Fill", ((0, 0), (1, 1), CENTER, (0, 0), (0, -16)), [fill_image])
+    handle_image_id, handle_image = image(ids, "Sprites/UI/slider_knob", raycast=False)
+    handle = ui_object(ids, "Handle", ((0, 0), (0, 1), CENTER, (0, 0), (72, 32)),
+                       [handle_image])
+    fill_area = ui_object(ids, "Fill Area", ((0, 0), (1, 1), CENTER, (0, 0), (-24, 0)),
+                          [], [fill_obj])
+    handle_area = ui_object(ids, "Handle Slide Area", ((0, 0), (1, 1), CENTER, (0, 0), (-40, 0)),
+                            [], [handle])
+    slider_id = ids()
+    track = image(ids, "Sprites/UI/slider_track")[1]
+    obj = ui_object(ids, name, centered((0, y), (480, 40)), [track, {
+        "id": slider_id, "class": "Slider", "fields": {
+            "targetGraphic": ref(handle_image_id),
+            "fillRect": ref(fill_obj["components"][0]["id"]),
+            "handleRect": ref(handle["components"][0]["id"]),
+            "minValue": 0.0, "maxValue": 2.0, "value": 1.0}}], [fill_area, handle_area])
+    return obj, slider_id
+
+
+def colour_picker(ids):
+    """The colour panel (red, green and blue factors of the item put on last) and its picker."""
+    picker_id = ids()
+    red, red_id = colour_slider(ids, "SliderRed", 90, (1, 0.35, 0.4, 0.85))
+    green, green_id = colour_slider(ids, "SliderGreen", -10, (0.35, 0.85, 0.5, 0.85))
+    blue, blue_id = colour_slider(ids, "SliderBlue", -110, (0.4, 0.55, 1, 0.85))
+    ok, _ = button(ids, "BtnOk", centered((0, -200), (110, 110)), "Sprites/UI/btn_yes",
+                   [call(picker_id, "BtnOk")])
+    panel = ui_object(ids, "PanelColour", centered((0, -560), (620, 560)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Title", centered((0, 190), (560, 70)), "Colour", 52), red, green, blue, ok],
+        active=False)
+    picker = ui_object(ids, "ColourPicker", full_screen(), [
+        {"id": picker_id, "class": "ClorChange", "fields": {
+            "panel_sliders": ref(panel["id"]), "m_SliderHue": ref(red_id),
+            "m_SliderSaturation": ref(green_id), "m_SliderValue": ref(blue_id)}}], [panel])
+    return picker, picker_id
+
+
+def look_and_colour_interface(ids, look_cache_id):
+    """What goes in the top bar (the colour and look buttons under its right end, and the place
+    of the look card under its left end), and the colour picker for the canvas."""
+    picker, picker_id = colour_picker(ids)
+    spawner_id = ids()
+    cards = ui_object(ids, "LookCards", full_screen(), [
+        {"id": spawner_id, "class": "CardSpawner", "fields": {"card": template(LOOK_CARD)}}])
+    cards["components"][1]["fields"]["parent"] = ref(cards["id"])
+    corner = (1, 1)
+    colour_button, _ = button(ids, "BtnColour", (corner, corner, CENTER, (-110, -290), (150, 150)),
+                              "Sprites/UI/btn_colour", [call(picker_id, "BtnChangeColor")])
+    look_button, _ = button(ids, "BtnLook", (corner, corner, CENTER, (-110, -460), (150, 150)),
+                            "Sprites/UI/btn_look", [call(look_cache_id, "Cash"),
+                                                    call(spawner_id, "Spawn")])
+    return [cards, colour_button, look_button], picker
+
+
 # ---- templates --------------------------------------------------------------------------------
 
 def item_template_key(item_key):
@@ -237,6 +361,7 @@ def write_item_templates():
                     round(picture["height"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3)]}}]}
             if is_background:
                 obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
+                load_dynamically(obj, ids, key)
             template_key = item_template_key(key)
             write(CONTENT / "Templates" / (template_key + ".json"), [obj])
             keys.append(template_key)
@@ -357,7 +482,16 @@ def unlock_dialog(ids, locking_id):
 
 def write_loading_scene():
     ids = Ids()
-    _, background = image(ids, "Sprites/UI/loading_background", raycast=False)
+    # The background (the largest picture of the screen) loads dynamically and goes with the
+    # screen; the flower turns while the bar fills. Both are sprites the camera draws.
+    background = {"id": ids(), "name": "Background", "scale": [2, 2, 1], "components": [
+        {"id": ids(), "class": "SpriteRenderer", "fields": {"sortingOrder": 0}}]}
+    load_dynamically(background, ids, "Sprites/UI/loading_background")
+    flower = {"id": ids(), "name": "LoadingFlower", "position": [-1.6, -5.0, 0],
+              "scale": [0.55, 0.55, 1], "components": [
+                  {"id": ids(), "class": "SpriteRenderer", "fields": {
+                      "sprite": asset("Sprites/UI/loading_flower"), "sortingOrder": 1}},
+                  {"id": ids(), "class": "AxisRotator", "fields": {"Axis": [0, 0, -120]}}]}
     _, frame = image(ids, "Sprites/UI/loading_bar_frame", raycast=False)
     fill_id, fill = image(ids, "Sprites/UI/loading_bar_fill", raycast=False,
                           extra={"type": 1, "fillMethod": 0, "fillAmount": 0.0})
@@ -367,13 +501,13 @@ def write_loading_scene():
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": ids(), "class": "Loading", "fields": {"fill": ref(fill_id)}}],
         "children": [
-            ui_object(ids, "Background", full_screen(), [background]),
             ui_object(ids, "BarFrame", bar, [frame]),
             ui_object(ids, "BarFill", bar, [fill]),
             text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
                  "Loading...", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
-          [camera_object(ids, "Camera", 0, 9.6), root, ads_manager(ids)])
+          [camera_object(ids, "Camera", 0, 9.6), background, flower, unloader_object(ids), root,
+           ads_manager(ids)])
 
 
 def write_dress_up_scene(groups, dolls):
@@ -504,6 +638,8 @@ def write_dress_up_scene(groups, dolls):
         [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards,
          more_games_banner])
 
+    look, look_cache_id = look_camera(ids)
+    look_buttons, colour_panel = look_and_colour_interface(ids, look_cache_id)
     # The menu at the top left: start again, rate the game, more games, the privacy policy.
     def menu_button(index, name, sprite, method):
         corner = (0, 1)
@@ -517,7 +653,7 @@ def write_dress_up_scene(groups, dolls):
             menu_button(3, "BtnPrivacy", "Sprites/UI/btn_privacy", "PrivacyPol")]
     top_bar = ui_object(ids, "TopBar", ((0, 1), (1, 1), (0.5, 1), (0, -BANNER_SPACE), (0, 220)),
                         [],
-                        [portrait, blur_button, *menu])
+                        [portrait, blur_button, *menu, *look_buttons])
     canvas_root = {"id": ids(), "name": "Canvas", "components": [
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": blur_id, "class": "BtnBlur"},
@@ -531,7 +667,7 @@ def write_dress_up_scene(groups, dolls):
             arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
             arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
-            top_bar, popup_unequip, popup_screenshot, dialog_unlock, selection,
+            top_bar, colour_panel, popup_unequip, popup_screenshot, dialog_unlock, selection,
             *ad_status_panel(ids)]}
 
     # The tabs: one object per item group, with a camera marker where the tab frames a part
@@ -588,7 +724,8 @@ def write_dress_up_scene(groups, dolls):
 
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
-    objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids)]
+    objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids), look,
+               unloader_object(ids), diagnostics_object(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)
 
 
@@ -596,6 +733,8 @@ def main():
     shutil.rmtree(CONTENT / "Templates", ignore_errors=True)
     groups = write_item_templates()
     dolls = write_doll_templates()
+    write_look_card_template()
+    write_render_textures()
     write_loading_scene()
     write_dress_up_scene(groups, dolls)
 

@@ -13,6 +13,7 @@
 #include "platform/ui/UiClasses.h"
 #include "samples/SamplesClasses.h"
 #include "screens/ScreensClasses.h"
+#include "textures/TexturesClasses.h"
 #include "wardrobe/WardrobeClasses.h"
 
 namespace app {
@@ -31,6 +32,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     game::RegisterEffectsClasses(registry);
     game::RegisterAdsClasses(registry);
     game::RegisterLocksClasses(registry);
+    game::RegisterTexturesClasses(registry);
     game::RegisterDressUpClasses(registry);
     game::RegisterScreensClasses(registry);
     game::RegisterSamplesClasses(registry);

@@ -1,6 +1,10 @@
 #include "screens/ScreensClasses.h"
 
 #include "screens/AnimDollSelection.h"
+#include "screens/AxisRotator.h"
+#include "screens/ClorChange.h"
+#include "screens/DesktopKeyToggle.h"
+#include "screens/FpsDisplay.h"
 #include "screens/Loading.h"
 #include "screens/StartAllComponents.h"
 #include "screens/MoreGames.h"
@@ -14,6 +18,10 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<StartAllComponents>();
     registry.Register<MoreGames>();
     registry.Register<moreGamesloader>();
+    registry.Register<ClorChange>();
+    registry.Register<FpsDisplay>();
+    registry.Register<AxisRotator>();
+    registry.Register<DesktopKeyToggle>();
 }
 
 }  // namespace game

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ScenarioSupport.h"
+#include "AdsScenarioSupport.h"
 
 namespace {
 
-using namespace scenario;
+using namespace adscenario;
 
 // A first game: the loading screen with its banner, the doll selection, a doll started (which
 // makes the next start a returning player's), the status panel opened by eleven presses.

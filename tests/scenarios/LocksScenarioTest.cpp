@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "ScenarioSupport.h"
+#include "AdsScenarioSupport.h"
 
 namespace {
 
-using namespace scenario;
+using namespace adscenario;
 
 const std::string kItems = "Canvas/ScrollRectItems/Viewport/PanelItems/";
 

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the advertising and item-lock scenarios share: a folder per run, and a headless run of
-// the bundled demo on the Android device with an automation script.
+// What a scenario test needs to play the demo headless and look at what it showed: a temporary
+// folder, the app run on a script, the scene dump and the screenshots.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,16 +25,16 @@ namespace scenario {
 
 namespace fs = std::filesystem;
 
-class Folder {
+class TempFolder {
 public:
-    Folder() {
+    TempFolder() {
         static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() / ("dressup-ads-scenario-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(counter++));
+        path_ = fs::temp_directory_path() / ("dressup-scenario-" + std::to_string(::getpid()) +
+                                             "-t" + std::to_string(counter++));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
-    ~Folder() {
+    ~TempFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -43,26 +44,28 @@ private:
     fs::path path_;
 };
 
-inline std::string Read(const fs::path& file) {
+inline std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// Runs the demo on Android with `script` ($OUT is `out`) and the data folder `data`.
-inline int Play(std::string script, const fs::path& out, const fs::path& data,
-                std::vector<std::string> extra = {}) {
+// Runs the app headless on the demo content with `script`, where $OUT stands for `out`; the log
+// goes to out/run.log.
+inline int RunDemo(std::string script, const fs::path& out,
+                   std::vector<std::string> extraArguments = {}) {
     for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
         script.replace(at, 4, out.string());
     }
-    const fs::path scriptFile = out / "ads.script";
+    fs::path scriptFile = out / "demo.script";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> arguments = {
-        "dressup",     "--headless", "--content",         DEMO_CONTENT, "--data-dir",
-        data.string(), "--script",   scriptFile.string(), "--log",      (out / "run.log").string(),
-        "--platform",  "android"};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<std::string> arguments = {"dressup",    "--headless",
+                                          "--content",  DEMO_CONTENT,
+                                          "--data-dir", (out / "data").string(),
+                                          "--script",   scriptFile.string(),
+                                          "--log",      (out / "run.log").string()};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());
@@ -74,26 +77,10 @@ inline int Play(std::string script, const fs::path& out, const fs::path& data,
     return app::RunApp(options);
 }
 
-inline platform::DecodedImage Png(const fs::path& file) {
-    std::string bytes = Read(file);
-    platform::DecodedImage image;
-    std::string problem;
-    EXPECT_TRUE(platform::DecodePng(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
-        << file << ": " << problem;
-    return image;
-}
-
-// The pixel at (x, y), y from the top.
-inline std::array<int, 3> Pixel(const platform::DecodedImage& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-
-// The object at `path` ("Canvas/TopBar/BtnBlur") of a scene dump, or null.
+// The object at `path` ("Canvas/TopBar/BtnBlur") of a dump's object list, or null.
 inline const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& path) {
-    size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
     for (const nlohmann::json& o : objects) {
         if (o["name"] == head) {
             return slash == std::string::npos ? &o
@@ -103,19 +90,88 @@ inline const nlohmann::json* FindObject(const nlohmann::json& objects, const std
     return nullptr;
 }
 
-// The value of a field of the first component of class `cls` on the object at `path`.
-inline nlohmann::json FieldOf(const nlohmann::json& dump, const std::string& path,
-                              const std::string& cls, const std::string& field) {
-    const nlohmann::json* object = FindObject(dump["objects"], path);
-    if (object == nullptr) {
-        return "no object " + path;
-    }
-    for (const nlohmann::json& c : (*object)["components"]) {
-        if (c["class"] == cls) {
-            return c["fields"][field]["value"];
+// The first object named `name` anywhere in the list, depth first, or null.
+inline const nlohmann::json* FindAnywhere(const nlohmann::json& objects, const std::string& name) {
+    for (const nlohmann::json& o : objects) {
+        if (o["name"] == name) {
+            return &o;
+        }
+        if (const nlohmann::json* found = FindAnywhere(o["children"], name)) {
+            return found;
         }
     }
-    return "no " + cls + " on " + path;
+    return nullptr;
+}
+
+// The component of that class on a dumped object, or null.
+inline const nlohmann::json* ComponentOf(const nlohmann::json& object, const std::string& cls) {
+    for (const nlohmann::json& c : object["components"]) {
+        if (c["class"] == cls) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+inline platform::DecodedImage ReadPng(const fs::path& file) {
+    const std::string bytes = ReadText(file);
+    platform::DecodedImage image;
+    std::string problem;
+    EXPECT_TRUE(platform::DecodePng(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
+        << file << ": " << problem;
+    return image;
+}
+
+using Rgb = std::array<double, 3>;
+
+// Mean colour of a square of the picture around (x, y), y from the top.
+inline Rgb MeanColour(const platform::DecodedImage& image, int x, int y, int half) {
+    Rgb sum{};
+    int n = 0;
+    for (int py = y - half; py <= y + half; ++py) {
+        for (int px = x - half; px <= x + half; ++px) {
+            const uint8_t* p = &image.rgba[(size_t(py) * image.width + px) * 4];
+            for (int c = 0; c < 3; ++c) {
+                sum[c] += p[c];
+            }
+            ++n;
+        }
+    }
+    for (double& s : sum) {
+        s /= n;
+    }
+    return sum;
+}
+
+inline double Distance(const Rgb& a, const Rgb& b) {
+    double d = 0;
+    for (int c = 0; c < 3; ++c) {
+        d += (a[c] - b[c]) * (a[c] - b[c]);
+    }
+    return std::sqrt(d);
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) (y from the top) that are exactly white.
+inline int CountWhite(const platform::DecodedImage& image, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+            n += p[0] == 255 && p[1] == 255 && p[2] == 255;
+        }
+    }
+    return n;
+}
+
+// How many lines of the text contain `fragment`.
+inline int CountLines(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        n += line.find(fragment) != std::string::npos;
+    }
+    return n;
 }
 
 }  // namespace scenario

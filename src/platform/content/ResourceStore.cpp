@@ -1,5 +1,7 @@
 #include "platform/content/ResourceStore.h"
 
+#include <unordered_set>
+
 #include "platform/base/Log.h"
 #include "platform/content/AssetUsage.h"
 #include "platform/content/ContentKey.h"
@@ -70,9 +72,14 @@ void ResourceStore::Unload(Asset& asset) {
 }
 
 size_t ResourceStore::UnloadUnusedAssets() {
-    auto loadedHere = [this](const Asset& asset) { return KeyOf(asset) != nullptr; };
-    std::unordered_set<const Asset*> used =
-        content::FindUsedAssets(world_, [&](const Asset& a) { return !loadedHere(a); });
+    std::erase_if(kept_, [](const auto& entry) { return entry.second.expired() || !entry.first; });
+    std::unordered_set<const Asset*> keptAssets;
+    for (const auto& [asset, token] : kept_) {
+        keptAssets.insert(asset.Get());
+    }
+    // Assets this store did not load, and kept ones, are used, and so is what they refer to.
+    auto alwaysUsed = [&](const Asset& a) { return KeyOf(a) == nullptr || keptAssets.count(&a); };
+    std::unordered_set<const Asset*> used = content::FindUsedAssets(world_, alwaysUsed);
     std::vector<Asset*> unused;
     for (const auto& [cacheKey, ref] : loaded_) {
         Asset* asset = ref.Get();
@@ -84,6 +91,31 @@ size_t ResourceStore::UnloadUnusedAssets() {
         Unload(*asset);
     }
     return unused.size();
+}
+
+void ResourceStore::UnloadUnusedAssetsInBackground() {
+    if (unloadPending_) {
+        return;
+    }
+    unloadPending_ = true;
+    // Posted from the main thread, the callback waits for the next frame's queue phase. The
+    // weak pointer tells it whether the store is still there.
+    world_.GetMainThreadQueue().Post([store = std::weak_ptr<ResourceStore*>(self_)] {
+        if (std::shared_ptr<ResourceStore*> alive = store.lock()) {
+            ResourceStore& self = **alive;
+            self.unloadPending_ = false;
+            const size_t released = self.UnloadUnusedAssets();
+            self.backgroundUnloaded_ += released;
+            ++self.backgroundReleases_;
+            Log::InfoF("Released {} assets that nothing uses", released);
+        }
+    });
+}
+
+ResourceStore::KeepToken ResourceStore::KeepLoaded(Asset& asset) {
+    auto token = std::make_shared<const int>(0);
+    kept_.emplace_back(Ref<Asset>(&asset), token);
+    return token;
 }
 
 const std::string* ResourceStore::KeyOf(const Asset& asset) const {

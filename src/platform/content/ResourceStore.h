@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,9 +61,24 @@ public:
     // frame). Anything may be unloaded, also assets the store did not load.
     void Unload(Asset& asset);
     // Unloads every asset this store loaded that nothing uses any more: no field of a component
-    // of a scene object or template (saved or not, declared in its reflection), and no field of
-    // an asset that stays. Returns how many were unloaded.
+    // of a scene object or template (saved or not, declared in its reflection), no field of an
+    // asset that stays, and no KeepLoaded token. Returns how many were unloaded.
     size_t UnloadUnusedAssets();
+    // The same without making the caller wait: the release runs at the start of the next frame
+    // (in the world's main-thread queue, before any component's Start or Update), so the frame
+    // that asks carries none of it. Requests made before it runs are served by that one release.
+    void UnloadUnusedAssetsInBackground();
+    // A background release has been asked for and has not run yet.
+    bool IsUnloadPending() const { return unloadPending_; }
+    // Background releases run so far, and the assets they unloaded.
+    size_t BackgroundReleaseCount() const { return backgroundReleases_; }
+    size_t BackgroundUnloadedCount() const { return backgroundUnloaded_; }
+
+    // Keeps `asset` from being released as unused for as long as the token (or a copy of it)
+    // lives: for holders that keep an asset where reflection does not look (a plain object).
+    // Unload still releases it. The token may outlive the store.
+    using KeepToken = std::shared_ptr<const void>;
+    KeepToken KeepLoaded(Asset& asset);
 
     // The key an asset was loaded under, or null when this store did not load it.
     const std::string* KeyOf(const Asset& asset) const;
@@ -84,6 +100,13 @@ private:
     std::unordered_map<const ClassInfo*, Loader> loaders_;
     std::map<CacheKey, Ref<Asset>> loaded_;
     std::unordered_map<Handle, std::string, HandleHash> keys_;
+    // Kept assets, with the tokens that keep them; expired tokens are dropped as releases run.
+    std::vector<std::pair<Ref<Asset>, std::weak_ptr<const void>>> kept_;
+    bool unloadPending_ = false;
+    size_t backgroundReleases_ = 0;
+    size_t backgroundUnloaded_ = 0;
+    // Read by a queued release, so that one that runs after the store is gone does nothing.
+    std::shared_ptr<ResourceStore*> self_ = std::make_shared<ResourceStore*>(this);
 };
 
 }  // namespace platform

@@ -63,6 +63,12 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    // GetComponentInChildren on active objects, seeing also what was destroyed and is not torn
+    // down yet. For teardown hooks (OnDisable and OnDestroy in the destroy flush), to which their
+    // own object already counts as absent.
+    template <typename T>
+    T* GetComponentInChildrenBeingTornDown() const;
+
     // The same lookups by class description: exactly that class or one derived from it.
     Component* GetComponent(const ClassInfo& cls) const;
     std::vector<Component*> GetComponents(const ClassInfo& cls) const;
@@ -84,6 +90,8 @@ private:
 
     template <typename F>
     void VisitComponents(bool includeInactive, F&& visit) const;
+    template <typename F>
+    void VisitComponentsBeingTornDown(F&& visit) const;
 
     World& world_;
     std::string name_;
@@ -137,6 +145,33 @@ void GameObject::VisitComponents(bool includeInactive, F&& visit) const {
     for (const auto& child : children_) {
         child->VisitComponents(includeInactive, visit);
     }
+}
+
+template <typename F>
+void GameObject::VisitComponentsBeingTornDown(F&& visit) const {
+    if (!activeInHierarchy_) {
+        return;
+    }
+    for (const auto& c : components_) {
+        if (!visit(c.get())) {
+            return;
+        }
+    }
+    for (const auto& child : children_) {
+        child->VisitComponentsBeingTornDown(visit);
+    }
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildrenBeingTornDown() const {
+    T* found = nullptr;
+    VisitComponentsBeingTornDown([&](Component* c) {
+        if (found == nullptr) {
+            found = dynamic_cast<T*>(c);
+        }
+        return found == nullptr;
+    });
+    return found;
 }
 
 template <typename T>

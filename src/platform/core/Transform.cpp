@@ -7,6 +7,16 @@
 
 namespace platform {
 
+glm::quat Transform::EulerRotation(glm::vec3 eulerDegrees) {
+    const glm::vec3 r = glm::radians(eulerDegrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees) {
+    localRotation_ = glm::normalize(localRotation_ * EulerRotation(eulerDegrees));
+}
+
 Transform* Transform::GetParent() const {
     GameObject* parent = owner_.GetParent();
     return parent ? &parent->GetTransform() : nullptr;

@@ -29,6 +29,12 @@ public:
     void SetPosition(glm::vec3 world);
     glm::quat GetRotation() const;
     void SetRotation(glm::quat world);
+    // Turns the object by Euler angles in degrees about its own axes: z first, then x, then y,
+    // after its current rotation (so a turn about y is about the object's own, turned y axis).
+    void Rotate(glm::vec3 eulerDegrees);
+    // The rotation of those Euler angles (degrees; z, then x, then y).
+    static glm::quat EulerRotation(glm::vec3 eulerDegrees);
+
     // World scale as the product of the chain's scales (exact without rotated, skewed parents).
     glm::vec3 GetLossyScale() const;
 

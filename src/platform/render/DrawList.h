@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <variant>
@@ -43,6 +45,34 @@ struct SolidRectCommand {
     Rgba8 colour;
 };
 
+// What a textured quad's texels are multiplied by. Colour factors run from 0 to 2 in steps of
+// 1/255 (255 is 1), so that a renderer's material can brighten a picture as well as darken it;
+// a result above full intensity is clamped only as the pixel is written. Opacity runs from 0 to
+// 1 (255).
+struct QuadTint {
+    uint16_t r = 255;
+    uint16_t g = 255;
+    uint16_t b = 255;
+    uint8_t a = 255;
+
+    QuadTint() = default;
+    // A colour is a tint as it stands (implicit, so that plain colours pass where tints go).
+    QuadTint(Rgba8 c) : r(c.r), g(c.g), b(c.b), a(c.a) {}
+    // Colour channels clamped to [0, 2] and opacity to [0, 1], rounded; NaN counts as 0.
+    static QuadTint FromColor(const Color& color) {
+        auto scaled = [](float v, float top) {
+            return v > 0.0f ? uint16_t(std::lround(std::min(v, top) * 255.0f)) : uint16_t(0);
+        };
+        QuadTint t;
+        t.r = scaled(color.r, 2.0f);
+        t.g = scaled(color.g, 2.0f);
+        t.b = scaled(color.b, 2.0f);
+        t.a = uint8_t(scaled(color.a, 1.0f));
+        return t;
+    }
+    friend bool operator==(const QuadTint&, const QuadTint&) = default;
+};
+
 enum class TextureSampling {
     Nearest,  // the texel the point falls in: exact for pictures drawn at their own size
     Smooth,   // the four texels around it, blended by distance (bilinear), edges clamped
@@ -66,7 +96,7 @@ struct TexturedQuadCommand {
     double regionY1 = 0.0;
     double u0 = 0.0, dudx = 0.0, dudy = 0.0;
     double v0 = 0.0, dvdx = 0.0, dvdy = 0.0;
-    Rgba8 tint{255, 255, 255, 255};
+    QuadTint tint;
     TextureSampling sampling = TextureSampling::Nearest;
     const TexelRowSpan* rowSpans = nullptr;  // one per texture row; null when not known
 };

@@ -6,7 +6,8 @@
 namespace platform {
 
 // How a renderer draws beyond its own colour: a tint that multiplies it. Every renderer holds
-// its own material, so changing one never spreads to other renderers.
+// its own material, so changing one never spreads to other renderers. Colour factors above 1
+// brighten (drawn up to 2; the drawn pixel is clamped to full intensity, the factor is not).
 struct Material {
     Color color = Color::White();
 

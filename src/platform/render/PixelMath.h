@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
 
 // Pixel arithmetic of the rasterizer. A pixel is handled as one 32-bit word whose bytes are
@@ -61,11 +62,19 @@ inline void Put(uint8_t* dst, uint32_t rgb, uint32_t a) {
     BlendOver(dst, rgb, a);
 }
 
-// The colour channels of `texel` multiplied by those of `tint`; the alpha byte is dropped.
-inline uint32_t MultiplyRgb(uint32_t texel, Rgba8 tint) {
-    const uint32_t r = Div255((texel & 0xFFu) * tint.r);
-    const uint32_t g = Div255(((texel >> 8) & 0xFFu) * tint.g);
-    const uint32_t b = Div255(((texel >> 16) & 0xFFu) * tint.b);
+// A channel times a tint factor of up to 2 (510), clamped to full intensity. Div255 is exact
+// for every product that stays at or below 255, and any larger one is clamped.
+inline uint32_t MultiplyChannel(uint32_t channel, uint32_t factor) {
+    const uint32_t v = Div255(channel * factor);
+    return v < 255u ? v : 255u;
+}
+
+// The colour channels of `texel` multiplied by those of `tint` (factors up to 2, see QuadTint);
+// the alpha byte is dropped.
+inline uint32_t MultiplyRgb(uint32_t texel, const QuadTint& tint) {
+    const uint32_t r = MultiplyChannel(texel & 0xFFu, tint.r);
+    const uint32_t g = MultiplyChannel((texel >> 8) & 0xFFu, tint.g);
+    const uint32_t b = MultiplyChannel((texel >> 16) & 0xFFu, tint.b);
     return r | g << 8 | b << 16;
 }
 

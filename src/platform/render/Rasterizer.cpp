@@ -110,7 +110,7 @@ void RasterizeMask(const CoverageMaskCommand& c, FrameBuffer& target, int rowBeg
 enum class Tinting { None, AlphaOnly, Full };
 
 template <Tinting T>
-inline void PutTexel(uint8_t* p, uint32_t texel, Rgba8 tint) {
+inline void PutTexel(uint8_t* p, uint32_t texel, const QuadTint& tint) {
     uint32_t a = texel >> 24;
     if constexpr (T != Tinting::None) {
         a = pixel::Div255(a * tint.a);
@@ -234,13 +234,18 @@ inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t f) {
 }
 
 template <Tinting T>
-inline uint32_t TintPremultiplied(uint32_t s, Rgba8 tint) {
+inline uint32_t TintPremultiplied(uint32_t s, const QuadTint& tint) {
     if constexpr (T == Tinting::Full) {
         const uint32_t a = pixel::Div255((s >> 24) * tint.a);
         const uint32_t ta = tint.a;
-        const uint32_t r = pixel::Div255(pixel::Div255((s & 0xFFu) * tint.r) * ta);
-        const uint32_t g = pixel::Div255(pixel::Div255(((s >> 8) & 0xFFu) * tint.g) * ta);
-        const uint32_t b = pixel::Div255(pixel::Div255(((s >> 16) & 0xFFu) * tint.b) * ta);
+        // A factor above 1 may brighten a channel past its opacity: clamped there, which is the
+        // straight colour clamped to full intensity.
+        auto channel = [&](uint32_t c, uint32_t factor) {
+            return std::min(pixel::Div255(pixel::Div255(c * factor) * ta), a);
+        };
+        const uint32_t r = channel(s & 0xFFu, tint.r);
+        const uint32_t g = channel((s >> 8) & 0xFFu, tint.g);
+        const uint32_t b = channel((s >> 16) & 0xFFu, tint.b);
         return r | g << 8 | b << 16 | a << 24;
     } else if constexpr (T == Tinting::AlphaOnly) {
         return pixel::Div255Lanes((s & kLanes) * tint.a) |
@@ -253,7 +258,7 @@ inline uint32_t TintPremultiplied(uint32_t s, Rgba8 tint) {
 
 // "Over" for a premultiplied colour: source + destination * (1 - source opacity).
 template <Tinting T>
-inline void PutPremultiplied(uint8_t* p, uint32_t s, Rgba8 tint) {
+inline void PutPremultiplied(uint8_t* p, uint32_t s, const QuadTint& tint) {
     s = TintPremultiplied<T>(s, tint);
     const uint32_t a = s >> 24;
     if (a == 255) {
@@ -415,7 +420,7 @@ void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBeg
     if (s.texelX0 >= s.texelX1 || s.texelY0 >= s.texelY1) {
         return;
     }
-    const Rgba8 t = c.tint;
+    const QuadTint& t = c.tint;
     if (t.r == 255 && t.g == 255 && t.b == 255) {
         if (t.a == 255) {
             RasterizeQuadWith<Tinting::None>(c, s, target, rowBegin, rowEnd);

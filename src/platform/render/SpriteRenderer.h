@@ -39,7 +39,8 @@ public:
     std::array<glm::vec3, 4> GetWorldCorners() const;
     // The axis-aligned box around the world corners.
     Bounds GetWorldBounds() const override;
-    // The colour drawing multiplies the sprite's pixels with: colour times material colour.
+    // The colour drawing multiplies the sprite's pixels with: colour times material colour,
+    // unclamped (a material factor of 2 brightens; see Material).
     Color GetTint() const;
 
     static void Reflect(ClassBuilder<SpriteRenderer>& c) {

@@ -25,8 +25,11 @@ void AddCameraView(DrawList& list, const Camera& camera, int width, int height,
         const std::array<glm::vec3, 4> corners = renderer->GetWorldCorners();
         const QuadCorners quad{toFrame(corners[0]), toFrame(corners[1]), toFrame(corners[3])};
         TexturedQuadCommand command;
+        const Color tint = renderer->GetTint();
         if (MakeTexturedQuad(*texture, RegionOfSprite(*sprite, *texture), quad, picture,
-                             Rgba8::FromColor(renderer->GetTint()), &spans, command)) {
+                             Rgba8::FromColor(tint), &spans, command)) {
+            // A material may brighten (factors up to 2): the command carries the whole tint.
+            command.tint = QuadTint::FromColor(tint);
             list.Add(command);
         }
     }

@@ -1,0 +1,110 @@
+#include "screens/ClorChange.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/base/Log.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+namespace {
+
+// Opening the picker on one of these keeps the target it had.
+constexpr std::array<std::string_view, 4> kEyeItems = {"eyes 1(Clone)", "eyes 2(Clone)",
+                                                       "eyes 3(Clone)", "eyes 4(Clone)"};
+
+bool IsEyeItem(const std::string& name) {
+    for (std::string_view eye : kEyeItems) {
+        if (name == eye) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ClorChange::BtnChangeColor() {
+    const std::string& self = GetGameObject().GetName();
+    platform::GameObject* player = GetWorld().FindWithTag("Player");
+    if (player == nullptr) {
+        platform::Log::ErrorF(
+            "ClorChange on \"{}\": there is no doll (an object tagged "
+            "\"Player\") to tint; the picker stays closed",
+            self);
+        return;
+    }
+    if (player->ChildCount() == 0) {
+        platform::Log::ErrorF(
+            "ClorChange on \"{}\": the doll \"{}\" wears nothing to tint; the "
+            "picker stays closed",
+            self, player->GetName());
+        return;
+    }
+    platform::GameObject* last = player->GetChild(player->ChildCount() - 1);
+    platform::GameObject* target = IsEyeItem(last->GetName()) ? hue.Get() : last;
+    platform::Renderer* targetRenderer =
+        target != nullptr ? target->GetComponent<platform::Renderer>() : nullptr;
+    if (targetRenderer == nullptr) {
+        platform::Log::ErrorF(
+            "ClorChange on \"{}\": the object to tint (\"{}\") has no renderer; "
+            "the picker stays closed",
+            self, target != nullptr ? target->GetName() : "none");
+        return;
+    }
+
+    if (platform::GameObject* panel = panel_sliders.Get()) {
+        panel->SetActive(true);
+    }
+    doll = platform::Ref<platform::GameObject>(player);
+    hue = platform::Ref<platform::GameObject>(target);
+    m_Renderer = platform::Ref<platform::Renderer>(targetRenderer);
+    // All maxima first, so that no minimum or value is clamped into the old range on the way.
+    const std::array<platform::Slider*, 3> sliders = {m_SliderHue.Get(), m_SliderSaturation.Get(),
+                                                      m_SliderValue.Get()};
+    for (platform::Slider* slider : sliders) {
+        if (slider != nullptr) {
+            slider->SetMaxValue(2.0f);
+        }
+    }
+    for (platform::Slider* slider : sliders) {
+        if (slider != nullptr) {
+            slider->SetMinValue(0.0f);
+        }
+    }
+    for (platform::Slider* slider : sliders) {
+        if (slider != nullptr) {
+            slider->SetValue(1.0f);
+        }
+    }
+}
+
+void ClorChange::BtnOk() {
+    if (platform::GameObject* panel = panel_sliders.Get()) {
+        panel->SetActive(false);
+    }
+}
+
+void ClorChange::SetColor(platform::Color color) {
+    if (platform::Renderer* target = m_Renderer.Get()) {
+        target->GetMaterial().color = color;
+    }
+}
+
+void ClorChange::Update() {
+    if (const platform::Slider* slider = m_SliderHue.Get()) {
+        m_Hue = slider->GetValue();
+    }
+    if (const platform::Slider* slider = m_SliderSaturation.Get()) {
+        m_Saturation = slider->GetValue();
+    }
+    if (const platform::Slider* slider = m_SliderValue.Get()) {
+        m_Value = slider->GetValue();
+    }
+    if (m_Renderer) {
+        SetColor({m_Hue, m_Saturation, m_Value, 1.0f});
+    }
+}
+
+}  // namespace game
