@@ -170,11 +170,13 @@ public:
     Camera* camera = nullptr;
 };
 
-// One whole frame: the frame loop's logic and the drawing of the scene, interface and labels.
+// One whole frame: the frame loop's logic and the drawing of the scene, interface and labels,
+// all of it drawn (as when the camera moves).
 void BM_DressUpFrame(benchmark::State& state) {
     DressUpScene scene(int(state.range(0)));
     scene.world.Step();  // textures' spans and text masks are made on the first frame
     for (auto _ : state) {
+        scene.backend->Composer().Renderer().RedrawWholeNextFrame();
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
@@ -195,6 +197,7 @@ void BM_DressUpFrameZoomed(benchmark::State& state) {
     scene.camera->GetTransform().SetLocalPosition({0, 2, -10});
     scene.world.Step();
     for (auto _ : state) {
+        scene.backend->Composer().Renderer().RedrawWholeNextFrame();
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());

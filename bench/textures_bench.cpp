@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 fs::path DemoContent() {
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
+    return fs::path(DRESSUP_SOURCE_DIR) / "content";
 }
 
 // The peak resident memory of the process so far, in MiB (VmHWM).
@@ -76,9 +76,9 @@ public:
 
 // The demo as the app runs it headless: the dress-up scene with the first doll dressed.
 struct DemoGame {
+    LogCapture quiet;  // first, so that it hears the host being built
     fs::path dataDir;
     std::unique_ptr<app::GameHost> host;
-    LogCapture quiet;
 
     DemoGame() {
         std::string pattern = (fs::temp_directory_path() / "textures-bench-XXXXXX").string();

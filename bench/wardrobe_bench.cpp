@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/physics2d/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureTools.h"
 #include "wardrobe/Doll.h"
 #include "wardrobe/EquippableItem.h"
 
@@ -55,6 +58,54 @@ void BM_EquipItemReplacingWornOne(benchmark::State& state) {
 BENCHMARK(BM_EquipItemReplacingWornOne)
     ->Arg(10)
     ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// An item as the demo's art makes them: a root with the item and three parts, each with a
+// sprite and a collider (for taps on the doll).
+EquippableItem& MakeDrawnItemTemplate(World& world, const std::string& name, Slot slot,
+                                      platform::Sprite& sprite) {
+    GameObject& root = world.CreateDetached(name);
+    for (int part = 0; part < 3; ++part) {
+        GameObject& child = world.CreateDetached(name + "Part" + std::to_string(part), &root);
+        child.AddComponent<platform::SpriteRenderer>().sprite =
+            platform::Ref<platform::Sprite>(&sprite);
+        child.AddComponent<platform::BoxCollider2D>();
+    }
+    auto& item = root.AddComponent<EquippableItem>();
+    item.neededSlots = {slot};
+    world.KeepAsTemplate(root);
+    return item;
+}
+
+// Putting on a dress of three drawn parts in place of the worn one, with fourteen other items
+// worn (one in every other slot), and the frame that flushes the old copy.
+void BM_EquipDrawnItemWithFifteenWorn(benchmark::State& state) {
+    World world;
+    platform::Texture& texture = platform::CreateTexture(world, "part", 8, 8);
+    platform::Sprite& sprite = platform::CreateSprite(world, "part", texture, {0, 0, 8, 8});
+    Doll& doll = world.CreateObject("Doll").AddComponent<Doll>();
+    for (size_t slot = 0; slot < game::kSlotCount; ++slot) {
+        if (Slot(slot) != Slot::Dress) {
+            doll.EquipItem(
+                MakeDrawnItemTemplate(world, "Worn" + std::to_string(slot), Slot(slot), sprite));
+        }
+    }
+    EquippableItem* dresses[2] = {&MakeDrawnItemTemplate(world, "DressA", Slot::Dress, sprite),
+                                  &MakeDrawnItemTemplate(world, "DressB", Slot::Dress, sprite)};
+    doll.EquipItem(*dresses[0]);
+    world.Step();
+
+    size_t next = 1;
+    for (auto _ : state) {
+        doll.EquipItem(*dresses[next]);
+        world.Step();
+        next ^= 1;
+    }
+    benchmark::DoNotOptimize(doll.HasItemEquipped(*dresses[0]));
+}
+BENCHMARK(BM_EquipDrawnItemWithFifteenWorn)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

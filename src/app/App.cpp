@@ -49,6 +49,17 @@ std::optional<std::string> LimitReached(const AppOptions& options, const platfor
     return std::nullopt;
 }
 
+// One line for --stats: what the frames cost in drawing.
+void LogDrawStats(const platform::DrawStats& stats) {
+    const double perFrame =
+        stats.frames > 0 ? double(stats.allFramesPixels) / double(stats.frames) : 0.0;
+    platform::Log::InfoF(
+        "Drawing: {} pixels in {} frames, {:.0f} per frame; {} frames unchanged; last frame {} "
+        "pixels",
+        stats.allFramesPixels, stats.frames, perFrame, stats.unchangedFrames,
+        stats.lastFramePixels);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -135,6 +146,9 @@ int RunApp(const AppOptions& options) {
     }
     platform::Log::InfoF("Stopped after {} frames ({:.2f} s of game time)", world.Time().frameCount,
                          world.Time().gameTime);
+    if (options.stats) {
+        LogDrawStats(host->Composer()->Renderer().GetDrawStats());
+    }
     if (settings.IsDirty() && !settings.Flush()) {
         return 1;
     }

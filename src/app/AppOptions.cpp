@@ -141,6 +141,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
         ->type_name("WxH");
     cli.add_option("--screenshot-at-exit", options.screenshotAtExit,
                    "Save the last frame drawn to this PNG file when the run ends");
+    cli.add_flag("--stats", options.stats,
+                 "When the run ends, log how many pixels were drawn per frame");
     cli.add_option_function<std::vector<std::string>>(
            "--ad",
            [&options](const std::vector<std::string>& settings) {

@@ -38,6 +38,7 @@ struct AppOptions {
     PixelSize screenSize{1080, 1920};  // the game's screen: the content's reference resolution
     PixelSize windowSize{540, 960};    // the window when it opens, in desktop points
     std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
+    bool stats = false;  // a line of drawing statistics when the run ends
 
     // The simulated ad network (--ad NAME=VALUE). Unless a viewer is chosen, a window's
     // full-screen ads wait for the player's close button and a headless run's are watched to

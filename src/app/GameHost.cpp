@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
+#include "platform/render/PixelDecodePool.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdNetworkOverlay.h"
 
@@ -85,6 +86,10 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     // The platform services, one attachment each: a service is added here and nowhere else.
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.resources_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, h.identity_));
+    // Pictures start decoding on other threads as the graphics showing them wake.
+    h.decodePool_ = std::make_unique<platform::PixelDecodePool>();
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(
+        world, static_cast<platform::PixelDecodeQueue&>(*h.decodePool_)));
     const bool inWindow = options.presentation == HostOptions::Presentation::Window;
     h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
                                                           : platform::Links::Handler::LogOnly);

@@ -24,6 +24,7 @@ namespace platform {
 class AdNetwork;
 class AdNetworkOverlay;
 class FrameComposer;
+class PixelDecodePool;
 class HeadlessBackend;
 class SdlTtfTextRasterizer;
 }  // namespace platform
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<platform::Links> links_;
     std::unique_ptr<platform::WebFetch> webFetch_;
     platform::ManualTimeSource* manualClock_ = nullptr;  // owned by the world
+    // Outlives the world, whose pictures it decodes ahead of their first draw.
+    std::unique_ptr<platform::PixelDecodePool> decodePool_;
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::ResourceStore> resources_;
     std::unique_ptr<platform::ContentLoader> content_;

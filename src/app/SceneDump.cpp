@@ -15,6 +15,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/Links.h"
@@ -101,6 +102,13 @@ public:
         }
         out["screen"] = {
             {"width", screen.width}, {"height", screen.height}, {"safeArea", safeArea}};
+        if (const auto* renderer = world.FindService<platform::SceneRenderer>()) {
+            const platform::DrawStats stats = renderer->GetDrawStats();
+            out["drawing"] = {{"lastFramePixels", stats.lastFramePixels},
+                              {"allFramesPixels", stats.allFramesPixels},
+                              {"frames", stats.frames},
+                              {"unchangedFrames", stats.unchangedFrames}};
+        }
         ordered_json roots = ordered_json::array();
         for (const platform::GameObject* root : world.RootObjects()) {
             roots.push_back(DumpObject(*root));

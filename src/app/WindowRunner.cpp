@@ -71,7 +71,12 @@ void WindowRunner::BeginFrame() {
 
 void WindowRunner::FinishFrame() {
     // The captures asked for in this frame take its picture before the window shows it.
-    window_->Present(composer_.FinishFrame());
+    const platform::FrameBuffer& frame = composer_.FinishFrame();
+    if (composer_.LastFrameUnchanged()) {
+        window_->PresentAgain();  // nothing new to upload
+    } else {
+        window_->Present(frame);
+    }
     const auto now = std::chrono::steady_clock::now();
     nextFrame_ = std::max(nextFrame_ + kShortestFrame, now);
     if (nextFrame_ > now) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "platform/assets/PixelDecodeQueue.h"
 #include "platform/core/Asset.h"
 
 namespace platform {
@@ -21,6 +25,7 @@ public:
         height_ = height;
         pixels_ = std::move(rgba);
         decode_ = nullptr;
+        ahead_.reset();
         ++version_;
     }
     // A picture whose pixels are made the first time they are read (a file decoded on first
@@ -35,13 +40,26 @@ public:
         pixels_.clear();
         pixels_.shrink_to_fit();
         decode_ = std::move(decode);
+        ahead_.reset();
         ++version_;
     }
     // False while the pixels of SetPixelsOnFirstUse are still to be made.
-    bool HasPixelsInMemory() const { return !decode_; }
+    bool HasPixelsInMemory() const { return !decode_ && !ahead_; }
+    // Starts making the pixels of SetPixelsOnFirstUse on `queue`'s threads, so that they are
+    // ready (or nearly) when first drawn. GetPixels waits for a decode under way, and makes the
+    // pixels itself if the queue has not started on them. Main thread only, like the rest.
+    void DecodeAhead(PixelDecodeQueue& queue) {
+        if (!decode_) {
+            return;  // made already, or on their way
+        }
+        ahead_ = std::make_shared<AheadDecode>();
+        ahead_->decode = std::move(decode_);
+        decode_ = nullptr;
+        queue.Submit([ahead = ahead_] { ahead->RunIfNotStarted(); });
+    }
     // Decodes pending pixels first (see SetPixelsOnFirstUse).
     const std::vector<uint8_t>& GetPixels() const {
-        if (decode_) {
+        if (decode_ || ahead_) {
             DecodeNow();
         }
         return pixels_;
@@ -54,10 +72,51 @@ public:
 private:
     // Reading pixels stays a const operation for callers; making them on first read is this
     // class's own business.
+    // A decode handed to other threads. Its own lock guards it, since a worker and the main
+    // thread may both reach for it.
+    struct AheadDecode {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool started = false;
+        bool done = false;
+        PixelDecoder decode;
+        std::vector<uint8_t> pixels;
+
+        void RunIfNotStarted() {
+            PixelDecoder run;
+            {
+                std::lock_guard lock(mutex);
+                if (started) {
+                    return;
+                }
+                started = true;
+                run = std::move(decode);
+            }
+            std::vector<uint8_t> made = run();
+            {
+                std::lock_guard lock(mutex);
+                pixels = std::move(made);
+                done = true;
+            }
+            finished.notify_all();
+        }
+        std::vector<uint8_t> Take() {
+            RunIfNotStarted();
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [this] { return done; });
+            return std::move(pixels);
+        }
+    };
+
     void DecodeNow() const {
-        PixelDecoder decode = std::move(decode_);
-        decode_ = nullptr;
-        pixels_ = decode();
+        if (ahead_) {
+            pixels_ = ahead_->Take();
+            ahead_.reset();
+        } else {
+            PixelDecoder decode = std::move(decode_);
+            decode_ = nullptr;
+            pixels_ = decode();
+        }
         if (pixels_.size() != size_t(width_) * height_ * 4) {
             pixels_.assign(size_t(width_) * height_ * 4, 0);
         }
@@ -67,6 +126,7 @@ private:
     int height_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable PixelDecoder decode_;
+    mutable std::shared_ptr<AheadDecode> ahead_;
     uint64_t version_ = 0;
 };
 

@@ -42,6 +42,11 @@ public:
     size_t ChildCount() const;
     GameObject* GetChild(size_t index) const;
     std::vector<GameObject*> Children() const;
+    // Calls `visit` with each live child in order, without copying the child list: for walks
+    // that neither add, remove nor re-parent children of this object (layouts, hit tests).
+    // Children added during the walk are not visited.
+    template <typename F>
+    void VisitChildren(F&& visit) const;
     // The first direct child with that name, active or not.
     GameObject* FindChild(std::string_view name) const;
     // Position among the parent's live children (or among the scene roots).
@@ -106,6 +111,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <typename F>
+void GameObject::VisitChildren(F&& visit) const {
+    const size_t count = children_.size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject& child = *children_[i];
+        if (!child.IsDestroyed()) {
+            visit(child);
+        }
+    }
+}
 
 template <typename T>
 T* GameObject::GetComponent() const {

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+void Transform::NoteChange() {
+    owner_.GetWorld().NoteSceneChange();
+}
+
 glm::quat Transform::EulerRotation(glm::vec3 eulerDegrees) {
     const glm::vec3 r = glm::radians(eulerDegrees);
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
@@ -15,6 +19,7 @@ glm::quat Transform::EulerRotation(glm::vec3 eulerDegrees) {
 
 void Transform::Rotate(glm::vec3 eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * EulerRotation(eulerDegrees));
+    NoteChange();
 }
 
 Transform* Transform::GetParent() const {
@@ -45,6 +50,7 @@ glm::vec3 Transform::GetPosition() const {
 void Transform::SetPosition(glm::vec3 world) {
     const Transform* parent = GetParent();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    NoteChange();
 }
 
 glm::quat Transform::GetRotation() const {
@@ -55,6 +61,7 @@ glm::quat Transform::GetRotation() const {
 void Transform::SetRotation(glm::quat world) {
     const Transform* parent = GetParent();
     localRotation_ = parent ? glm::inverse(parent->GetRotation()) * world : world;
+    NoteChange();
 }
 
 glm::vec3 Transform::GetLossyScale() const {
@@ -81,6 +88,7 @@ void Transform::SetParentKeepingWorld(Transform* parent) {
     SetRotation(rotation);
     Transform* newParent = GetParent();
     localScale_ = newParent ? SafeDivide(scale, newParent->GetLossyScale()) : scale;
+    NoteChange();
 }
 
 void Transform::SetParentKeepingLocal(Transform* parent) {

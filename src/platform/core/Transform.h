@@ -19,11 +19,20 @@ public:
     Transform* GetParent() const;
 
     glm::vec3 GetLocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        NoteChange();
+    }
     glm::quat GetLocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat r) { localRotation_ = r; }
+    void SetLocalRotation(glm::quat r) {
+        localRotation_ = r;
+        NoteChange();
+    }
     glm::vec3 GetLocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        NoteChange();
+    }
 
     glm::vec3 GetPosition() const;
     void SetPosition(glm::vec3 world);
@@ -50,6 +59,9 @@ public:
     void SetParentKeepingLocal(Transform* parent);
 
 private:
+    // Tells the world that the scene's shape changed (World::SceneChangeCount).
+    void NoteChange();
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

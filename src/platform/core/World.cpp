@@ -76,6 +76,7 @@ World::~World() {
 }
 
 void World::Register(Object& object, const ClassInfo& cls) {
+    NoteSceneChange();
     registry_.Add(object, cls);
 }
 
@@ -212,25 +213,48 @@ void World::ActivateTree(GameObject& root) {
     }
 }
 
+void World::SettleActiveFlags(GameObject& o) {
+    const bool active = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
+    if (active != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = active;
+        activationChanges_.push_back(&o);
+    }
+    // Only flags change here, so the child list can be walked as it is.
+    for (const std::unique_ptr<GameObject>& child : o.children_) {
+        SettleActiveFlags(*child);
+    }
+}
+
 void World::OnActiveChanged(GameObject& object) {
     // First settle the flags of the whole subtree, then run the hooks, so that a hook sees the
-    // final state of every object below.
-    std::vector<GameObject*> changed;
-    ForEachInTree(object, [&](GameObject& o) {
-        bool active = o.activeSelf_ && (o.parent_ == nullptr || o.parent_->activeInHierarchy_);
-        if (active != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = active;
-            changed.push_back(&o);
-        }
-    });
+    // final state of every object below. The objects that changed go on a list that nested
+    // calls (a hook that activates something) share, each working past the end it found and
+    // leaving the list as it was: activation allocates nothing once the list has grown.
+    NoteSceneChange();
+    const size_t first = activationChanges_.size();
+    struct Restore {
+        std::vector<GameObject*>& list;
+        size_t size;
+        ~Restore() { list.resize(size); }
+    } restore{activationChanges_, first};
+    SettleActiveFlags(object);
     if (!object.inScene_) {
         return;  // templates and detached trees have no lifecycle
     }
-    for (GameObject* o : changed) {
+    const size_t end = activationChanges_.size();
+    for (size_t i = first; i < end; ++i) {
+        GameObject* o = activationChanges_[i];
         if (o->IsDestroyed()) {
             continue;
         }
-        for (Component* c : o->Components()) {
+        // By index, up to the components there were: one added by a hook wakes through
+        // AddComponent, and the list only shrinks in the destroy flush.
+        const size_t count = o->components_.size();
+        for (size_t k = 0; k < count && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->IsDestroyed()) {
+                continue;
+            }
             if (o->activeInHierarchy_) {
                 WakeAndEnable(*c);
             } else {
@@ -246,6 +270,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    NoteSceneChange();
     GameObject& o = *c.gameObject_;
     if (!o.inScene_ || !o.activeInHierarchy_) {
         return;
@@ -396,6 +421,7 @@ void World::MarkDestroyed(GameObject& object) {
     if (object.IsDestroyed()) {
         return;
     }
+    NoteSceneChange();
     ForEachInTree(object, [this](GameObject& o) {
         registry_.MarkDestroyed(o);
         for (auto& c : o.components_) {
@@ -410,6 +436,7 @@ void World::MarkDestroyed(Component& c) {
     if (c.IsDestroyed()) {
         return;
     }
+    NoteSceneChange();
     registry_.MarkDestroyed(c);
     tasks_.StopAllOf(c);
     anythingDestroyed_ = true;

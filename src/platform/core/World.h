@@ -163,6 +163,14 @@ public:
     Screen& GetScreen() { return screen_; }
     const Screen& GetScreen() const { return screen_; }
 
+    // Grows whenever the scene's shape changes: an object or component made or destroyed, a
+    // transform moved or re-parented, an object activated, a component enabled, an interface
+    // rectangle resized. What is worked out from that shape (the hit-test layout) is kept while
+    // the count stays. Plain fields that code writes directly (a colour, a sprite) are not
+    // counted.
+    uint64_t SceneChangeCount() const { return sceneChanges_; }
+    void NoteSceneChange() { ++sceneChanges_; }
+
     // Services the app attaches (input, audio, ad network...), one of each type, not owned.
     template <typename T>
     void SetService(T* service) {
@@ -224,6 +232,7 @@ private:
     void PlaceInScene(GameObject& detachedRoot, GameObject* parent);
     void ActivateTree(GameObject& root);
     void OnActiveChanged(GameObject& object);
+    void SettleActiveFlags(GameObject& object);
     void OnEnabledChanged(Component& component);
     void WakeAndEnable(Component& component);
     void Track(Component& component);
@@ -269,6 +278,9 @@ private:
     std::vector<Component*> guiList_;
     std::vector<Component*> pendingStart_;
 
+    uint64_t sceneChanges_ = 0;
+    // The objects whose active state an activation changed (see OnActiveChanged).
+    std::vector<GameObject*> activationChanges_;
     std::vector<GameObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<GameObject*> destroyBatch_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/FrameBuffer.h"
+#include "platform/assets/Texture.h"
 
 namespace platform {
 
@@ -99,6 +100,10 @@ struct TexturedQuadCommand {
     QuadTint tint;
     TextureSampling sampling = TextureSampling::Nearest;
     const TexelRowSpan* rowSpans = nullptr;  // one per texture row; null when not known
+    // The texture the texels belong to and its version when the command was made, so that a
+    // list kept for later can tell whether they are still the same.
+    Ref<Texture> texture;
+    uint64_t textureVersion = 0;
 };
 
 // Blends `colour`, its alpha scaled by an 8-bit coverage mask (text), with the mask's top-left

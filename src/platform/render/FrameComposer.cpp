@@ -1,5 +1,7 @@
 #include "platform/render/FrameComposer.h"
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 
 namespace platform {
@@ -29,14 +31,16 @@ FrameComposer::~FrameComposer() {
 
 void FrameComposer::DrawFrame() {
     labels_.Clear();
-    renderer_.DrawScene(frame_);
+    renderer_.RecordScene();
 }
 
 const FrameBuffer& FrameComposer::FinishFrame() {
-    renderer_.DrawGuiLabels(frame_, labels_);
-    overlays_.Draw(frame_.Width(), frame_.Height(), [this](const OverlayDrawList& overlay) {
-        renderer_.DrawOverlay(frame_, overlay);
-    });
+    renderer_.RecordGuiLabels(labels_);
+    const Screen& screen = world_.GetScreen();
+    overlays_.Draw(std::max(0, screen.width), std::max(0, screen.height),
+                   [this](const OverlayDrawList& overlay) { renderer_.RecordOverlay(overlay); });
+    // Only what changed since the last frame is drawn, all passes at once.
+    renderer_.DrawChanges(frame_);
     capture_.TakeFrame(frame_);
     renderer_.EndFrame();
     return frame_;

@@ -35,11 +35,15 @@ public:
     FrameComposer(const FrameComposer&) = delete;
     FrameComposer& operator=(const FrameComposer&) = delete;
 
-    // The frame's render step: the scene and the interface (the labels recorded last frame are
-    // dropped, so that this frame's OnGUI records afresh).
+    // The frame's render step: the scene and the interface are recorded (the labels recorded
+    // last frame are dropped, so that this frame's OnGUI records afresh).
     void DrawFrame();
-    // After OnGUI: the labels, the overlays, then the captures; returns the finished frame.
+    // After OnGUI: the labels and the overlays are recorded, what changed since the last frame
+    // is drawn (nothing at all when nothing changed, see FrameRenderer::DrawChanges), then the
+    // captures take the picture; returns the finished frame.
     const FrameBuffer& FinishFrame();
+    // True when the last FinishFrame changed no pixel: the window may show what it showed.
+    bool LastFrameUnchanged() const { return renderer_.LastFrameUnchanged(); }
 
     // Shows `overlay` over the game from the next finished frame on, while the registration
     // lives.
@@ -50,6 +54,7 @@ public:
 
     const FrameBuffer& Frame() const { return frame_; }
     FrameRenderer& Renderer() { return renderer_; }
+    const FrameRenderer& Renderer() const { return renderer_; }
     ScreenCapture& Capture() { return capture_; }
 
 private:

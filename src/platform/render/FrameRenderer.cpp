@@ -20,10 +20,16 @@ FrameRenderer::FrameRenderer(World& world, TextRasterizer* fonts, Options option
 FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::Rasterize(FrameBuffer& target) {
-    bands_->Run(target.Height(), [&](int rowBegin, int rowEnd) {
-        platform::Rasterize(list_, target, rowBegin, rowEnd);
-    });
+    RasterizeArea(list_, target, {0, 0, target.Width(), target.Height()});
     list_.Clear();
+}
+
+void FrameRenderer::RasterizeArea(const DrawList& list, FrameBuffer& target,
+                                  const PixelBounds& area) {
+    bands_->Run(area.y1 - area.y0, [&](int rowBegin, int rowEnd) {
+        platform::Rasterize(list, target,
+                            PixelBounds{area.x0, area.y0 + rowBegin, area.x1, area.y0 + rowEnd});
+    });
 }
 
 void FrameRenderer::DrawCameraInto(Camera& camera, FrameBuffer& target) {
@@ -37,6 +43,9 @@ void FrameRenderer::RenderCamera(Camera& camera) {
     if (texture == nullptr) {
         if (lastScreen_ != nullptr) {
             DrawCameraInto(camera, *lastScreen_);
+            if (shown_ == lastScreen_) {
+                shown_ = nullptr;  // it no longer shows shownList_ alone
+            }
         }
         return;
     }
@@ -50,11 +59,7 @@ void FrameRenderer::RenderCamera(Camera& camera) {
     texture->SetPixels(w, h, targetScratch_.TakeBytes());
 }
 
-void FrameRenderer::DrawScene(FrameBuffer& frame) {
-    const Screen& screen = world_.GetScreen();
-    frame.Resize(std::max(0, screen.width), std::max(0, screen.height));
-    lastScreen_ = &frame;
-
+void FrameRenderer::AddScene(DrawList& list, int width, int height) {
     std::vector<Camera*> onScreen;
     for (Camera* camera : world_.FindObjectsOfType<Camera>()) {
         const bool once = camera->ConsumeRenderOnceRequest();
@@ -69,39 +74,127 @@ void FrameRenderer::DrawScene(FrameBuffer& frame) {
     std::stable_sort(onScreen.begin(), onScreen.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-    const PixelBounds whole{0, 0, frame.Width(), frame.Height()};
+    const PixelBounds whole{0, 0, width, height};
     if (onScreen.empty()) {
-        list_.Add(ClearCommand{whole, Rgba8{0, 0, 0, 255}});
+        list.Add(ClearCommand{whole, Rgba8{0, 0, 0, 255}});
     } else {
         sprites_ = SpriteRenderersInDrawOrder(world_);
         for (Camera* camera : onScreen) {
-            AddCameraView(list_, *camera, frame.Width(), frame.Height(), sprites_, spans_);
+            AddCameraView(list, *camera, width, height, sprites_, spans_);
         }
     }
-    interface_.AddCanvases(list_, world_, frame.Width(), frame.Height());
+    interface_.AddCanvases(list, world_, width, height);
+}
+
+void FrameRenderer::DrawScene(FrameBuffer& frame) {
+    const Screen& screen = world_.GetScreen();
+    frame.Resize(std::max(0, screen.width), std::max(0, screen.height));
+    lastScreen_ = &frame;
+    if (shown_ == &frame) {
+        shown_ = nullptr;  // drawn outside DrawChanges: its next frame is drawn whole
+    }
+    AddScene(list_, frame.Width(), frame.Height());
     Rasterize(frame);
+}
+
+void FrameRenderer::RecordScene() {
+    const Screen& screen = world_.GetScreen();
+    recordedWidth_ = std::max(0, screen.width);
+    recordedHeight_ = std::max(0, screen.height);
+    recorded_.Clear();
+    recordedOnTop_.Clear();
+    AddScene(recorded_, recordedWidth_, recordedHeight_);
+}
+
+void FrameRenderer::RecordGuiLabels(const GuiDrawList& labels) {
+    interface_.AddGuiLabels(recordedOnTop_, labels, recordedWidth_, recordedHeight_);
+}
+
+void FrameRenderer::RecordOverlay(const OverlayDrawList& overlay) {
+    AddOverlay(recordedOnTop_, overlay, recordedWidth_, recordedHeight_);
+}
+
+bool FrameRenderer::TexturesAsRecorded(const DrawList& list) const {
+    for (const DrawCommand& command : list.Commands()) {
+        if (const auto* quad = std::get_if<TexturedQuadCommand>(&command)) {
+            const Texture* texture = quad->texture.Get();
+            if (texture == nullptr || texture->GetVersion() != quad->textureVersion ||
+                texture->GetPixels().data() != quad->texels) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void FrameRenderer::DrawChanges(FrameBuffer& frame) {
+    // A picture changed or went away between the render phase and now (code in OnGUI): the
+    // scene is recorded again, so that no command points at pixels that are gone. Labels and
+    // overlays read no pictures.
+    if (!TexturesAsRecorded(recorded_)) {
+        recorded_.Clear();
+        AddScene(recorded_, recordedWidth_, recordedHeight_);
+    }
+    for (const DrawCommand& command : recordedOnTop_.Commands()) {
+        recorded_.Add(command);
+    }
+    recordedOnTop_.Clear();
+    const int width = recordedWidth_;
+    const int height = recordedHeight_;
+    frame.Resize(width, height);
+    lastScreen_ = &frame;
+    const bool shownHere = shown_ == &frame && shownWidth_ == width && shownHeight_ == height;
+    const FrameDamage damage =
+        FrameDamage::Between(shownHere ? &shownList_ : nullptr, recorded_, width, height);
+    if (damage.whole) {
+        RasterizeArea(recorded_, frame, {0, 0, width, height});
+    } else {
+        for (const PixelBounds& area : damage.areas) {
+            RasterizeArea(recorded_, frame, area);
+        }
+    }
+    stats_.lastFramePixels = damage.PixelCount(width, height);
+    stats_.allFramesPixels += stats_.lastFramePixels;
+    ++stats_.frames;
+    stats_.unchangedFrames += damage.IsNothing() ? 1 : 0;
+    std::swap(shownList_, recorded_);
+    recorded_.Clear();
+    shown_ = &frame;
+    shownWidth_ = width;
+    shownHeight_ = height;
 }
 
 void FrameRenderer::DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels) {
     if (labels.Labels().empty()) {
         return;
     }
+    if (shown_ == &frame) {
+        shown_ = nullptr;
+    }
     interface_.AddGuiLabels(list_, labels, frame.Width(), frame.Height());
     Rasterize(frame);
 }
 
-void FrameRenderer::DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay) {
+void FrameRenderer::AddOverlay(DrawList& list, const OverlayDrawList& overlay, int width,
+                               int height) {
     for (const OverlayDrawList::Item& item : overlay.Items()) {
         if (const auto* box = std::get_if<OverlayDrawList::Box>(&item)) {
             const Rect& r = box->rect;
             const PixelBounds bounds =
                 PixelBounds::Covering(r.x, r.y, r.x + r.width, r.y + r.height)
-                    .Intersect({0, 0, frame.Width(), frame.Height()});
-            list_.Add(SolidRectCommand{bounds, Rgba8::FromColor(box->colour)});
+                    .Intersect({0, 0, width, height});
+            list.Add(SolidRectCommand{bounds, Rgba8::FromColor(box->colour)});
         } else {
-            interface_.AddGuiLabel(list_, std::get<GuiLabel>(item), frame.Width(), frame.Height());
+            interface_.AddGuiLabel(list, std::get<GuiLabel>(item), width, height);
         }
     }
+}
+
+void FrameRenderer::DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay) {
+    if (shown_ == &frame) {
+        shown_ = nullptr;
+    }
+    AddOverlay(list_, overlay, frame.Width(), frame.Height());
     Rasterize(frame);
 }
 

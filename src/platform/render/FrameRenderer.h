@@ -5,6 +5,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/InterfacePass.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/SceneRenderer.h"
@@ -52,6 +53,23 @@ public:
     void DrawGuiLabels(FrameBuffer& frame, const GuiDrawList& labels);
     // One overlay's picture over what `frame` shows.
     void DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overlay);
+
+    // The frame loop's drawing, which draws only what changed. The render phase records the
+    // scene (cameras with a render-once request draw into their targets at once); after OnGUI
+    // the labels and the overlays are recorded, and DrawChanges draws into `frame` what differs
+    // from the frame it drew there last: nothing when nothing changed, else the changed areas
+    // (FrameDamage), or everything (a new size, a camera that moved, a first frame). The picture is
+    // always the one drawing the whole frame would give.
+    void RecordScene();
+    void RecordGuiLabels(const GuiDrawList& labels);
+    void RecordOverlay(const OverlayDrawList& overlay);
+    void DrawChanges(FrameBuffer& frame);
+    // Makes the next DrawChanges draw the whole frame (a window whose picture was lost, a
+    // benchmark of whole frames).
+    void RedrawWholeNextFrame() { shown_ = nullptr; }
+    // True when the last DrawChanges changed no pixel.
+    bool LastFrameUnchanged() const { return stats_.lastFramePixels == 0; }
+    DrawStats GetDrawStats() const override { return stats_; }
     // Releases what the frame's drawing kept that is no longer in use.
     void EndFrame();
 
@@ -62,6 +80,10 @@ public:
 private:
     void DrawCameraInto(Camera& camera, FrameBuffer& target);
     void Rasterize(FrameBuffer& target);
+    void RasterizeArea(const DrawList& list, FrameBuffer& target, const PixelBounds& area);
+    void AddScene(DrawList& list, int width, int height);
+    void AddOverlay(DrawList& list, const OverlayDrawList& overlay, int width, int height);
+    bool TexturesAsRecorded(const DrawList& list) const;
 
     World& world_;
     std::unique_ptr<TextCache> text_;
@@ -72,6 +94,17 @@ private:
     FrameBuffer targetScratch_;
     FrameBuffer* lastScreen_ = nullptr;  // the frame DrawScene drew; its owner outlives this
     std::unique_ptr<RowBands> bands_;
+
+    // The frame being recorded, and the one DrawChanges drew last into `shown_`.
+    DrawList recorded_;
+    int recordedWidth_ = 0;
+    int recordedHeight_ = 0;
+    DrawList recordedOnTop_;  // the labels and overlays, which read no pictures
+    DrawList shownList_;
+    const FrameBuffer* shown_ = nullptr;  // null: no frame holds a picture of shownList_
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    DrawStats stats_;
 };
 
 }  // namespace platform

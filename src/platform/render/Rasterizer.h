@@ -8,6 +8,8 @@ namespace platform {
 // Draws `list` into rows [rowBegin, rowEnd) of `target`, command after command. Bands of rows
 // are independent, so a frame may be drawn in bands on several threads with the same result.
 void Rasterize(const DrawList& list, FrameBuffer& target, int rowBegin, int rowEnd);
+// Only the pixels inside `clip`: the same bytes there as drawing the whole picture.
+void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip);
 inline void Rasterize(const DrawList& list, FrameBuffer& target) {
     Rasterize(list, target, 0, target.Height());
 }

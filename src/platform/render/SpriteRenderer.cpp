@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/World.h"
+#include "platform/assets/DecodeAhead.h"
 
 namespace platform {
 
@@ -43,6 +44,10 @@ Bounds SpriteRenderer::GetWorldBounds() const {
         b.Encapsulate(c);
     }
     return b;
+}
+
+void SpriteRenderer::OnEnable() {
+    DecodeAheadOfDrawing(GetWorld(), sprite.Get());
 }
 
 Color SpriteRenderer::GetTint() const {

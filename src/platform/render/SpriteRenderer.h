@@ -39,6 +39,8 @@ public:
     std::array<glm::vec3, 4> GetWorldCorners() const;
     // The axis-aligned box around the world corners.
     Bounds GetWorldBounds() const override;
+    // Starts decoding the picture ahead of its first draw (DecodeAheadOfDrawing).
+    void OnEnable() override;
     // The colour drawing multiplies the sprite's pixels with: colour times material colour,
     // unclamped (a material factor of 2 brightens; see Material).
     Color GetTint() const;

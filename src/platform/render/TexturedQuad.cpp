@@ -97,6 +97,8 @@ bool MakeTexturedQuad(const Texture& texture, const TexelRegion& region, const Q
     out.sampling = upright && !magnified ? TextureSampling::Nearest : TextureSampling::Smooth;
     out.tint = tint;
     out.rowSpans = spans != nullptr ? spans->SpansOf(texture) : nullptr;
+    out.texture = Ref<Texture>(const_cast<Texture*>(&texture));
+    out.textureVersion = texture.GetVersion();
     return true;
 }
 

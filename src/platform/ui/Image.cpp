@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/DecodeAhead.h"
+
 namespace platform {
+
+void Image::OnEnable() {
+    DecodeAheadOfDrawing(GetWorld(), sprite.Get());
+}
 
 float Image::ClampFill(float amount) {
     if (std::isnan(amount)) {

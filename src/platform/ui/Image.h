@@ -31,6 +31,9 @@ public:
 
     static float ClampFill(float amount);
 
+    // Starts decoding the picture ahead of its first draw (DecodeAheadOfDrawing).
+    void OnEnable() override;
+
     static void Reflect(ClassBuilder<Image>& c) {
         c.Name("Image").Base<Graphic>();
         c.Field<&Image::sprite>("sprite");

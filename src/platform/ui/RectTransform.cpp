@@ -17,6 +17,30 @@ void LayOutBelow(GameObject& object, const ScreenPlacement& placement) {
     });
 }
 
+// Lays out the objects below `object` after its rectangle changed from `before` to `after`. A
+// child moved by code since its last layout first takes that move in under the old rectangle;
+// the others simply follow the new one, which is where taking in nothing would leave them too.
+// The object's own rectangle did change, so its children are laid out whatever happens.
+void FollowShapeChange(GameObject& object, const RectFrame& before, const RectFrame& after) {
+    ForEachChild(object, [&](GameObject& child) {
+        RectFrame childBefore;
+        RectFrame childAfter;
+        if (RectTransform* rect = FindComponent<RectTransform>(child)) {
+            childBefore = {rect->SizeIn(before), rect->GetPivot()};
+            if (rect->HasMoveToTakeIn()) {
+                rect->LayOut(before);
+            }
+            childAfter = {rect->LayOut(after), rect->GetPivot()};
+        }
+        // A child whose own rectangle stays as it was leaves everything below it in place (a
+        // later layout takes in their moves under the same rectangle): a list's buttons keep
+        // their size when the list grows.
+        if (childBefore.size != childAfter.size || childBefore.pivot != childAfter.pivot) {
+            FollowShapeChange(child, childBefore, childAfter);
+        }
+    });
+}
+
 bool IsPlacedByCanvas(const GameObject& object) {
     const Canvas* canvas = FindComponent<Canvas>(object);
     return canvas != nullptr && canvas->IsRootCanvas();
@@ -97,7 +121,7 @@ glm::vec2 RectTransform::LayOut(const RectFrame& parent) {
         transform.SetLocalPosition(glm::vec3(position, local.z));
     }
     Synced(position);
-    return (anchorMax_ - anchorMin_) * parent.size + sizeDelta_;
+    return SizeIn(parent);
 }
 
 void RectTransform::PlaceAsScreen(glm::vec2 size, glm::vec2 screenPivot, float scale) {
@@ -143,12 +167,22 @@ void RectTransform::LayOutSubtree() {
     LayOutBelow(GetGameObject(), PlacementOf(GetGameObject()));
 }
 
+bool RectTransform::HasMoveToTakeIn() const {
+    const GameObject* parent = GetGameObject().GetParent();
+    const Handle parentHandle = parent != nullptr ? parent->GetHandle() : Handle{};
+    return laidOut_ && (parentHandle != syncedParent_ ||
+                        glm::vec2(GetTransform().GetLocalPosition()) != syncedLocal_);
+}
+
 template <typename F>
 void RectTransform::ChangeShape(F&& change) {
-    // Children first take in any move made by code under the old shape, then follow the new.
-    LayOutSubtree();
+    // Everything below first takes in any move made by code under the old shape, then follows
+    // the new: one walk down the tree.
+    const RectFrame before = PlacementOf(GetGameObject()).Frame();
     change();
-    LayOutSubtree();
+    GetWorld().NoteSceneChange();
+    const RectFrame after = PlacementOf(GetGameObject()).Frame();
+    FollowShapeChange(GetGameObject(), before, after);
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchorMin) {

@@ -62,6 +62,12 @@ public:
     // Brings anchoredPosition and localPosition into agreement (see above) for the parent's
     // rectangle and returns this rectangle's size. Used by the layout walks.
     glm::vec2 LayOut(const RectFrame& parent);
+    // The size LayOut would give in that parent rectangle, without laying out.
+    glm::vec2 SizeIn(const RectFrame& parent) const {
+        return (anchorMax_ - anchorMin_) * parent.size + sizeDelta_;
+    }
+    // True when code moved the object (or gave it a new parent) since it was last laid out.
+    bool HasMoveToTakeIn() const;
     // Used by a root canvas, which sizes and places itself to cover the screen.
     void PlaceAsScreen(glm::vec2 size, glm::vec2 screenPivot, float scale);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/GameObject.h"
@@ -60,26 +62,11 @@ ScreenPlacement PlaceChild(const ScreenPlacement& parent, GameObject& child,
 // covers the screen; other roots are placed by their Transform.
 ScreenPlacement PlacementOf(GameObject& object);
 
-namespace detail {
-// Up to this many children are visited by index; GetChild is linear in the index.
-inline constexpr size_t kChildrenByIndexLimit = 16;
-}  // namespace detail
-
-// Visits the live children in order, without copying the child list for small families.
+// Visits the live children in order, without copying the child list; for walks that do not
+// change the tree (see GameObject::VisitChildren).
 template <typename F>
 void ForEachChild(const GameObject& parent, F&& visit) {
-    size_t count = parent.ChildCount();
-    if (count <= detail::kChildrenByIndexLimit) {
-        for (size_t i = 0; i < count; ++i) {
-            if (GameObject* child = parent.GetChild(i)) {
-                visit(*child);
-            }
-        }
-        return;
-    }
-    for (GameObject* child : parent.Children()) {
-        visit(*child);
-    }
+    parent.VisitChildren(std::forward<F>(visit));
 }
 
 }  // namespace platform

@@ -30,7 +30,8 @@ TEST(PixelBounds, PixelsBelongToTheRectangleThatHoldsTheirCentre) {
 }
 
 TEST(PixelMath, BlendMatchesTheRoundedFormulaForEveryOpacity) {
-    for (uint32_t a = 1; a < 255; ++a) {
+    // Every opacity, the ends included: the blend needs no test for them.
+    for (uint32_t a = 0; a <= 255; ++a) {
         for (uint32_t s = 0; s < 256; s += 15) {
             for (uint32_t d = 0; d < 256; d += 17) {
                 uint8_t pixel[4] = {uint8_t(d), uint8_t(255 - d), uint8_t(d), uint8_t(d)};

@@ -141,5 +141,38 @@ TEST_F(RaycastTest, HitsFollowTheScreenSizeAndScale) {
     EXPECT_THAT(HitNames({480, 900}), IsEmpty());
 }
 
+// Hit tests keep the layout they made while nothing moves; every way code moves an element
+// shows in the very next hit test, within the same frame.
+TEST_F(RaycastTest, HitsFollowEveryMoveAtOnce) {
+    GameObject& panel = Box(*canvasObject, "panel", {0, 0, 400, 400});
+    Image& button = ImageBox(panel, "button", {0, 0, 100, 100});
+    RectTransform& rect = *button.GetGameObject().GetComponent<RectTransform>();
+    EXPECT_THAT(HitNames({50, 50}), ElementsAre("button"));
+    EXPECT_THAT(HitNames({50, 50}), ElementsAre("button"));
+
+    button.GetTransform().SetLocalPosition(button.GetTransform().GetLocalPosition() +
+                                           glm::vec3(200, 0, 0));
+    EXPECT_THAT(HitNames({50, 50}), IsEmpty());
+    EXPECT_THAT(HitNames({250, 50}), ElementsAre("button"));
+
+    rect.SetSizeDelta({300, 100});
+    EXPECT_THAT(HitNames({450, 50}), ElementsAre("button"));
+    rect.SetAnchoredPosition(rect.GetAnchoredPosition() + glm::vec2(0, 200));
+    EXPECT_THAT(HitNames({450, 250}), ElementsAre("button"));
+
+    panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_THAT(HitNames({450, 250}), IsEmpty());
+
+    // Kept where it is locally: now measured from the canvas's centre.
+    button.GetTransform().SetParentKeepingLocal(&canvasObject->GetTransform());
+    EXPECT_THAT(HitNames({800, 1200}), ElementsAre("button"));
+
+    button.raycastTarget = false;  // a plain field, read at each test
+    EXPECT_THAT(HitNames({800, 1200}), IsEmpty());
+    button.raycastTarget = true;
+    world.Destroy(button.GetGameObject());
+    EXPECT_THAT(HitNames({800, 1200}), IsEmpty());
+}
+
 }  // namespace
 }  // namespace platform

@@ -75,10 +75,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         problem = std::string("the window cannot be drawn in: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_AddEventWatch(&SdlWindow::WatchEvents, w.get());
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    if (renderer_ != nullptr) {
+        SDL_DelEventWatch(&SdlWindow::WatchEvents, this);
+    }
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }
@@ -133,6 +137,42 @@ void SdlWindow::Present(const FrameBuffer& frame) {
         }
     }
     SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride());
+    Show();
+}
+
+void SdlWindow::PresentAgain() {
+    if (texture_ == nullptr) {
+        return;
+    }
+    if (!pictureLost_.load() && DrawableSize() == shownDrawableSize_) {
+        return;  // still on screen
+    }
+    Show();
+}
+
+int SdlWindow::WatchEvents(void* self, SDL_Event* event) {
+    auto* window = static_cast<SdlWindow*>(self);
+    if (event->type == SDL_WINDOWEVENT &&
+        event->window.windowID == SDL_GetWindowID(window->window_)) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                window->pictureLost_.store(true);
+                break;
+            default:
+                break;
+        }
+    }
+    return 1;
+}
+
+void SdlWindow::Show() {
+    pictureLost_.store(false);
+    shownDrawableSize_ = DrawableSize();
     const Letterbox box = Letterbox::Fit(DrawableSize(), textureSize_);
     const SDL_Rect where{int(std::lround(box.origin.x)), int(std::lround(box.origin.y)),
                          int(std::lround(box.size.x)), int(std::lround(box.size.y))};

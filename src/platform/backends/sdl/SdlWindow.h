@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace platform {
 
@@ -34,6 +36,10 @@ public:
 
     // Shows `frame` (of the content size) in the window, bars around it.
     void Present(const FrameBuffer& frame);
+    // For a frame that changed nothing: the window keeps showing the frame given last, which
+    // is shown again (without uploading its pixels) only when the window lost it, being
+    // exposed, shown or resized since.
+    void PresentAgain();
 
     // Where the picture is in the window now (it follows resizes).
     Letterbox CurrentLetterbox() const;
@@ -45,6 +51,8 @@ public:
 
 private:
     SdlWindow() = default;
+    void Show();
+    static int WatchEvents(void* self, ::SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -52,6 +60,10 @@ private:
     glm::ivec2 textureSize_{0};
     glm::ivec2 contentSize_{0};
     bool videoStarted_ = false;
+    // Set when the window's picture may have been lost; SDL may call its event watch from
+    // another thread.
+    std::atomic<bool> pictureLost_{true};
+    glm::ivec2 shownDrawableSize_{0};
 };
 
 }  // namespace platform
