@@ -511,6 +511,40 @@ def ad_status_panel(ids):
     return [hidden_place, panel]
 
 
+# ---- item locks --------------------------------------------------------------------------------
+
+def unlock_dialog(ids, locking_id):
+    # The unlock dialog: an offer to watch a video, with a yes and a no button. While the
+    # reward wait runs ("inDownload") the offer gives way to a progress bar. Returns the dialog
+    # and the reward wait (LoadingReward) that drives it, for the always-active canvas.
+    offer = text(ids, "Offer", centered((0, 90), (560, 160)),
+                 "Watch a video to unlock this item?", 40)
+    fill_id, fill = image(ids, "Sprites/UI/loading_bar_fill", raycast=False,
+                          extra={"type": 1, "fillMethod": 0, "fillAmount": 0.0})
+    fill_object = ui_object(ids, "LoadingFill", centered((0, -30), (480, 40)), [fill])
+    waiting = ui_object(ids, "Waiting", centered((0, 70), (560, 200)), [], [
+        text(ids, "Message", centered((0, 50), (560, 80)), "Loading the video...", 40),
+        ui_object(ids, "LoadingFrame", centered((0, -30), (480, 40)), [
+            image(ids, "Sprites/UI/loading_bar_frame", raycast=False)[1]]),
+        fill_object], active=False)
+    yes, _ = button(ids, "BtnWatchVideo", centered((-120, -110), (150, 150)),
+                    "Sprites/UI/btn_yes", [call(locking_id, "BtnReward")])
+    no, _ = button(ids, "BtnNoThanks", centered((120, -110), (150, 150)),
+                   "Sprites/UI/btn_no", [call(locking_id, "BtnNoReward")])
+    looks = {"id": ids(), "class": "Animator", "fields": {"bindings": [
+        {"flag": "inDownload", "property": "active", "target": ref(waiting["id"]),
+         "whenTrue": True, "whenFalse": False},
+        {"flag": "inDownload", "property": "active", "target": ref(offer["id"]),
+         "whenTrue": False, "whenFalse": True}]}}
+    dialog = ui_object(ids, "DialogUnlock", centered((0, 200), (600, 420)), [
+        image(ids, "Sprites/UI/popup_panel")[1], looks], [offer, waiting, yes, no], active=False)
+    reward_wait = {"id": ids(), "class": "LoadingReward", "fields": {
+        "fillLoading": ref(fill_object["id"]),
+        "btnNo": ref(no["components"][2]["id"]), "btnYes": ref(yes["components"][2]["id"]),
+        "dialog": ref(dialog["id"])}}
+    return dialog, reward_wait
+
+
 # ---- scenes -----------------------------------------------------------------------------------
 
 def write_loading_scene():
@@ -551,13 +585,24 @@ def write_dress_up_scene(groups, dolls):
     game_id = ids()
     canvas_id, canvas = canvas_components(ids)
 
+    locking_id = ids()
+
     def item_button(index):
         icon_id, icon = image(ids, None, raycast=False)
         lock_id, lock_image = image(ids, "Sprites/UI/lock")
+        lock_object_id = ids()
+        # A press opens the unlock dialog; "StarExit" grows and fades the lock once unlocked.
         lock = ui_object(ids, f"Lock{index}", centered((0, 0), (200, 200)), [
             lock_image,
-            {"id": ids(), "class": "Button", "fields": {"targetGraphic": ref(lock_id)}},
-            {"id": ids(), "class": "Animator"}], active=False)
+            {"id": ids(), "class": "Button", "fields": {
+                "targetGraphic": ref(lock_id),
+                "onClick": [call(locking_id, "BtnLock", ref(lock_object_id))]}},
+            {"id": ids(), "class": "Animator", "fields": {"bindings": [
+                {"flag": "StarExit", "property": "scale", "whenTrue": [1.6, 1.6, 1],
+                 "whenFalse": [1, 1, 1], "duration": 1.5},
+                {"flag": "StarExit", "property": "color", "whenTrue": [1, 1, 1, 0],
+                 "whenFalse": [1, 1, 1, 1], "duration": 1.5}]}}], active=False)
+        lock["id"] = lock_object_id
         obj, _ = button(ids, f"BtnItem{index}",
                         ((0, 0.5), (0, 0.5), CENTER, (130 + 230 * index, 0), (200, 200)),
                         "Sprites/UI/item_button", [], [
@@ -654,10 +699,7 @@ def write_dress_up_scene(groups, dolls):
     music_button, _ = button(ids, "BtnMusic", side_column(2), "Sprites/UI/btn_music_on",
                              [call(music_id, "BtnSound")])
     music_button["components"].append({"id": music_id, "class": "Music"})
-    dialog_unlock = ui_object(ids, "DialogUnlock", centered((0, 200), (600, 400)), [
-        image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Offer", centered((0, 60), (560, 200)),
-             "Watch a video to unlock this item?", 40)], active=False)
+    dialog_unlock, reward_wait = unlock_dialog(ids, locking_id)
 
     cards = []
     for number, (doll_key, card) in enumerate(dolls):
@@ -700,7 +742,9 @@ def write_dress_up_scene(groups, dolls):
         rect(ids, (0, 0), (0, 0), (0, 0), (0, 0), REFERENCE), *canvas,
         {"id": blur_id, "class": "BtnBlur"},
         {"id": cam_size_id, "class": "CamSize", "fields": {"icon": ref(portrait_image_id)}},
-        {"id": ids(), "class": "Locking", "fields": {"dialogUnlock": ref(dialog_unlock["id"])}}],
+        {"id": locking_id, "class": "Locking", "fields": {
+            "dialogUnlock": ref(dialog_unlock["id"])}},
+        reward_wait],
         "children": [
             groups_view, items_view,
             arrow("BtnGroupsLeft", "Sprites/UI/arrow_left", -1, 100, "ScrollLeftItemGroupsList"),

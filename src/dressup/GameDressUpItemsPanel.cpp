@@ -8,8 +8,10 @@
 #include "effects/BtnBlur.h"
 #include "framework/ProcessWide.h"
 #include "locks/Locking.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 
@@ -122,7 +124,18 @@ void GameDressUp::UpdateItemBtnImage(int itemIndex, const Locking* locks) {
         Locking::WriteUnlockKey(key, lock->GetName(), locks->index_group);
         unlocked = GetWorld().Settings().GetInt(key, 0) != 0;
     }
-    lock->SetActive(!unlocked && item != nullptr && item->locking);
+    const bool locked = !unlocked && item != nullptr && item->locking;
+    lock->SetActive(locked);
+    if (locked) {
+        // The pool reuses overlays: one whose unlock disabled its button and played its exit
+        // takes presses again, and looks locked again, for the locked item it now covers.
+        if (auto* lockButton = lock->GetComponent<platform::Button>()) {
+            lockButton->interactable = true;
+        }
+        if (auto* animator = lock->GetComponent<platform::Animator>()) {
+            animator->SetBool("StarExit", false);
+        }
+    }
 }
 
 void GameDressUp::RefreshEquipStateOfItemsPanel() {

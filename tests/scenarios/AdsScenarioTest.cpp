@@ -4,90 +4,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "platform/content/PngDecoder.h"
+#include "AdsScenarioSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Folder {
-public:
-    Folder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() / ("dressup-ads-scenario-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the demo on Android with `script` ($OUT is `out`) and the data folder `data`.
-int Play(std::string script, const fs::path& out, const fs::path& data,
-         std::vector<std::string> extra = {}) {
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
-        script.replace(at, 4, out.string());
-    }
-    const fs::path scriptFile = out / "ads.script";
-    std::ofstream(scriptFile) << script;
-    std::vector<std::string> arguments = {
-        "dressup",     "--headless", "--content",         DEMO_CONTENT, "--data-dir",
-        data.string(), "--script",   scriptFile.string(), "--log",      (out / "run.log").string(),
-        "--platform",  "android"};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-        argv.push_back(a.data());
-    }
-    app::AppOptions options;
-    if (auto exitCode = app::ParseCommandLine(int(argv.size()), argv.data(), options)) {
-        return *exitCode;
-    }
-    return app::RunApp(options);
-}
-
-platform::DecodedImage Png(const fs::path& file) {
-    std::string bytes = Read(file);
-    platform::DecodedImage image;
-    std::string problem;
-    EXPECT_TRUE(platform::DecodePng(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
-        << file << ": " << problem;
-    return image;
-}
-
-// The pixel at (x, y), y from the top.
-std::array<int, 3> Pixel(const platform::DecodedImage& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
+using namespace adscenario;
 
 // A first game: the loading screen with its banner, the doll selection, a doll started (which
 // makes the next start a returning player's), the status panel opened by eleven presses.
