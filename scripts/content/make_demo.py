@@ -423,7 +423,8 @@ def write_translations():
 
 
 def write_rain_template():
-    # Thin light drops over the whole view; AudioS places a copy in the dress-up scene.
+    # Thin light drops over the whole view; AudioS places a copy on the loading screen (the
+    # dress-up screen stays still, so that it draws nothing while nothing changes).
     ids = Ids()
     root = {"id": ids(), "name": "Rain", "tag": "rain", "components": [
         {"id": ids(), "class": "RainDrops", "fields": {
@@ -574,7 +575,7 @@ def write_loading_scene():
                  "Loading...", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
           [camera_object(ids, "Camera", 0, 9.6), background, flower, unloader_object(ids), root,
-           ads_manager(ids), music_object(ids), screenshots_maker(ids)])
+           ads_manager(ids), music_object(ids, rain=RAIN_TEMPLATE), screenshots_maker(ids)])
 
 
 def write_dress_up_scene(groups, dolls):
@@ -816,7 +817,7 @@ def write_dress_up_scene(groups, dolls):
     # reads the buttons' real places when it wakes after them.
     objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids), look,
                unloader_object(ids), diagnostics_object(ids), capture,
-               music_object(ids, rain=RAIN_TEMPLATE), screenshots_maker(ids)]
+               music_object(ids), screenshots_maker(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)
 
 
