@@ -146,6 +146,10 @@ void NearestUpright(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffe
     }
 }
 
+// FIXME: pictures drawn at one scale for many frames keep no scaled copy between frames; the
+// mixed rows below are made afresh each time a picture is drawn. Drawing only what changed
+// leaves a still picture undrawn, which is where most of that copy's gain would have been.
+//
 // Smooth sampling of an upright picture, in two steps: each texture row it reaches is mixed
 // across columns once (for every column of the picture), and each frame row then mixes the
 // two mixed rows around it. A picture magnified five times mixes each texture row once for
