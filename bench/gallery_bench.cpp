@@ -35,7 +35,9 @@ public:
         app::HostOptions options;
         options.contentDir = DemoContent();
         options.dataDir = data_;
-        options.clock = app::HostOptions::Clock::Fixed;
+        // Game time as the machine's clock runs: the save's four-second timeout must mean four
+        // seconds of the writer's time, as on a phone.
+        options.clock = app::HostOptions::Clock::System;
         options.presentation = app::HostOptions::Presentation::Headless;
         host_ = app::GameHost::Create(options);
         if (!host_ || !host_->World().LoadSceneNow("GameDressUp")) {
@@ -48,7 +50,6 @@ public:
             }
         }
         Step(120);  // the camera settles, the pictures on screen are decoded
-        host_->Clock().Set({2024, 3, 5, 7, 8, 9});
     }
     ~DressUpRun() {
         host_.reset();
@@ -70,9 +71,12 @@ public:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
     fs::path Picture() const { return data_ / "20240305070809.png"; }
-    void RemovePicture() {
+    // The save button, always at the same local time, so that every save writes Picture().
+    void PressSave() {
         std::error_code ignored;
         fs::remove(Picture(), ignored);
+        host_->Clock().Set({2024, 3, 5, 7, 8, 9});
+        Screen().MakeScreenshotToGallery();
     }
     bool PopupShown() {
         platform::GameObject* popup = Screen().popupScreenshot.Get();
@@ -97,22 +101,41 @@ void BM_DressUpFrame(benchmark::State& state) {
         state.SetIterationTime(run.TimedStep());
     }
 }
-BENCHMARK(BM_DressUpFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DressUpFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A frame in which the interface disappears or comes back, without a save: the whole screen is
+// drawn again, as in the frame of the press. The save's own cost is what a save's slowest
+// frame takes beyond this.
+void BM_FrameThatHidesOrShowsTheInterface(benchmark::State& state) {
+    DressUpRun& run = Run();
+    platform::GameObject* canvas = run.Screen().canvas.Get();
+    for (auto _ : state) {
+        canvas->SetActive(!canvas->IsActiveSelf());
+        state.SetIterationTime(run.TimedStep());
+    }
+    canvas->SetActive(true);
+    run.Step();
+}
+BENCHMARK(BM_FrameThatHidesOrShowsTheInterface)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // The slowest frame of a save, from the press to the success popup: the press's frame pays
 // for the copy of the picture; the others wait for the writer.
 void BM_SlowestFrameOfASave(benchmark::State& state) {
     DressUpRun& run = Run();
     double frames = 0;
+    double saved = 0;
     for (auto _ : state) {
-        run.RemovePicture();
-        run.Screen().MakeScreenshotToGallery();
+        run.PressSave();
         double slowest = 0.0;
         int count = 0;
-        while (!run.PopupShown() && count < 600) {
+        while (!run.PopupShown()) {
             slowest = std::max(slowest, run.TimedStep());
             ++count;
         }
+        saved += run.Screen().GetScreenshotMessageTerm() == "ScreenSuccessed" ? 1 : 0;
         frames += count;
         state.SetIterationTime(slowest);
         state.PauseTiming();
@@ -121,18 +144,23 @@ void BM_SlowestFrameOfASave(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["framesPerSave"] = benchmark::Counter(frames / double(state.iterations()));
+    // Every save must have been confirmed, not timed out.
+    state.counters["savedShare"] = benchmark::Counter(saved / double(state.iterations()));
 }
-BENCHMARK(BM_SlowestFrameOfASave)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SlowestFrameOfASave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // From the press to the picture complete on disk (the capture's frame, the copy, the encode
 // and the write), frames running at the speed the machine draws them.
 void BM_PressToCompleteFile(benchmark::State& state) {
     DressUpRun& run = Run();
     for (auto _ : state) {
-        run.RemovePicture();
         const Clock::time_point start = Clock::now();
-        run.Screen().MakeScreenshotToGallery();
-        while (!platform::GalleryPlugin::IsCompletePng(run.Picture())) {
+        run.PressSave();
+        for (int frame = 0; !platform::GalleryPlugin::IsCompletePng(run.Picture()); ++frame) {
+            if (frame == 10000) {
+                state.SkipWithError("the picture never appeared");
+                return;
+            }
             run.Step();
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -145,7 +173,7 @@ void BM_PressToCompleteFile(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PressToCompleteFile)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PressToCompleteFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
