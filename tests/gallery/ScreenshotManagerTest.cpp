@@ -104,7 +104,10 @@ TEST_F(ScreenshotManagerTest, EverySaveCountsOneMoreWhateverItsOutcome) {
     UseAndroid();
     Gallery().AnswerFalseAlways();
     for (int i = 0; i < 10; ++i) {
-        StartSave("F" + std::to_string(i) + ".png", "A");
+        // Built with append: g++ 12 at -O3 warns falsely about "literal" + std::string.
+        std::string name = "F";
+        name.append(std::to_string(i)).append(".png");
+        StartSave(name, "A");
     }
     EXPECT_EQ(rig.Setting(ScreenshotManager::kScreenShotNumberKey), 10);
     EXPECT_EQ(ScreenshotManager::GetScreenShotNumber(rig.world), 10);
