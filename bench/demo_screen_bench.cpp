@@ -98,6 +98,10 @@ void BM_DemoScreenFrame(benchmark::State& state) {
         rig.world().Step();
     }
     benchmark::DoNotOptimize(rig.host->Composer()->Frame().Data());
+    // The memory the renderer's scaled copies (of smooth pictures drawn the same way frame
+    // after frame) hold after the timed frames, in megabytes, and how many there are.
+    state.counters["copiesMB"] = double(rig.Renderer().ScaledCopies().Bytes()) / (1 << 20);
+    state.counters["copies"] = double(rig.Renderer().ScaledCopies().CopyCount());
 }
 BENCHMARK(BM_DemoScreenFrame)
     ->ArgNames({"case", "threads"})

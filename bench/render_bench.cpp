@@ -2,10 +2,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl/SdlTtfTextRasterizer.h"
@@ -170,6 +173,13 @@ public:
     Camera* camera = nullptr;
 };
 
+// The memory the renderer's scaled copies (of smooth pictures drawn the same way frame after
+// frame) hold after the timed frames, in megabytes, and how many there are.
+void ReportScaledCopies(benchmark::State& state, const FrameRenderer& renderer) {
+    state.counters["copiesMB"] = double(renderer.ScaledCopies().Bytes()) / (1 << 20);
+    state.counters["copies"] = double(renderer.ScaledCopies().CopyCount());
+}
+
 // One whole frame: the frame loop's logic and the drawing of the scene, interface and labels,
 // all of it drawn (as when the camera moves).
 void BM_DressUpFrame(benchmark::State& state) {
@@ -180,6 +190,7 @@ void BM_DressUpFrame(benchmark::State& state) {
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
+    ReportScaledCopies(state, scene.backend->Composer().Renderer());
 }
 BENCHMARK(BM_DressUpFrame)
     ->ArgName("threads")
@@ -201,8 +212,45 @@ void BM_DressUpFrameZoomed(benchmark::State& state) {
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
+    ReportScaledCopies(state, scene.backend->Composer().Renderer());
 }
 BENCHMARK(BM_DressUpFrameZoomed)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The frames right after the zoomed camera comes to rest somewhere new (a fraction of a pixel
+// from where it was, so every picture is drawn a new way): for a few frames the pictures are
+// drawn as usual, then their scaled copies are made, a few megabytes a frame, then they are
+// drawn from them. The time is that of the eight frames; the counter is the slowest of them.
+void BM_DressUpFrameZoomedSettling(benchmark::State& state) {
+    DressUpScene scene(int(state.range(0)));
+    scene.camera->orthographicSize = 9.6f / 2.5f;
+    scene.world.Step();
+    FrameRenderer& renderer = scene.backend->Composer().Renderer();
+    std::vector<double> slowest;
+    int place = 0;
+    for (auto _ : state) {
+        scene.camera->GetTransform().SetLocalPosition({0.0013f * float(++place % 500), 2, -10});
+        double slowestFrame = 0.0;
+        for (int frame = 0; frame < 8; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            renderer.RedrawWholeNextFrame();
+            scene.world.Step();
+            slowestFrame = std::max(slowestFrame, std::chrono::duration<double, std::milli>(
+                                                      std::chrono::steady_clock::now() - start)
+                                                      .count());
+        }
+        slowest.push_back(slowestFrame);
+    }
+    std::nth_element(slowest.begin(), slowest.begin() + slowest.size() / 2, slowest.end());
+    state.counters["slowestFrameMs"] = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
+    ReportScaledCopies(state, renderer);
+}
+BENCHMARK(BM_DressUpFrameZoomedSettling)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(0)

@@ -14,22 +14,30 @@ namespace platform {
 FrameRenderer::FrameRenderer(World& world, TextRasterizer* fonts, Options options)
     : world_(world),
       text_(fonts != nullptr ? std::make_unique<TextCache>(*fonts) : nullptr),
+      copies_(options.scaledCopies),
       interface_(spans_, text_.get()),
       bands_(std::make_unique<RowBands>(options.threads)) {}
 
 FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::Rasterize(FrameBuffer& target) {
-    RasterizeArea(list_, target, {0, 0, target.Width(), target.Height()});
+    const PixelBounds whole{0, 0, target.Width(), target.Height()};
+    RasterizeAreas(list_, target, {&whole, 1});
     list_.Clear();
 }
 
-void FrameRenderer::RasterizeArea(const DrawList& list, FrameBuffer& target,
-                                  const PixelBounds& area) {
-    bands_->Run(area.y1 - area.y0, [&](int rowBegin, int rowEnd) {
-        platform::Rasterize(list, target,
-                            PixelBounds{area.x0, area.y0 + rowBegin, area.x1, area.y0 + rowEnd});
-    });
+void FrameRenderer::RasterizeAreas(const DrawList& list, FrameBuffer& target,
+                                   std::span<const PixelBounds> areas) {
+    // The copies are found (and made room for) here, before the bands start; the bands only
+    // fill and read their own rows of them.
+    copies_.Prepare(list, target.Width(), target.Height(), areas, quadCopies_);
+    for (const PixelBounds& area : areas) {
+        bands_->Run(area.y1 - area.y0, [&](int rowBegin, int rowEnd) {
+            platform::Rasterize(list, target,
+                                PixelBounds{area.x0, area.y0 + rowBegin, area.x1, area.y0 + rowEnd},
+                                quadCopies_);
+        });
+    }
 }
 
 void FrameRenderer::DrawCameraInto(Camera& camera, FrameBuffer& target) {
@@ -147,11 +155,10 @@ void FrameRenderer::DrawChanges(FrameBuffer& frame) {
     const FrameDamage damage =
         FrameDamage::Between(shownHere ? &shownList_ : nullptr, recorded_, width, height);
     if (damage.whole) {
-        RasterizeArea(recorded_, frame, {0, 0, width, height});
+        const PixelBounds whole{0, 0, width, height};
+        RasterizeAreas(recorded_, frame, {&whole, 1});
     } else {
-        for (const PixelBounds& area : damage.areas) {
-            RasterizeArea(recorded_, frame, area);
-        }
+        RasterizeAreas(recorded_, frame, damage.areas);
     }
     stats_.lastFramePixels = damage.PixelCount(width, height);
     stats_.allFramesPixels += stats_.lastFramePixels;
@@ -200,6 +207,7 @@ void FrameRenderer::DrawOverlay(FrameBuffer& frame, const OverlayDrawList& overl
 
 void FrameRenderer::EndFrame() {
     spans_.EndFrame();
+    copies_.EndFrame();
     if (text_) {
         text_->EndFrame();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -8,6 +9,7 @@
 #include "platform/render/FrameDamage.h"
 #include "platform/render/InterfacePass.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/ScaledCopyCache.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TexelSpanCache.h"
 #include "platform/render/TextCache.h"
@@ -36,8 +38,14 @@ class World;
 class FrameRenderer : public SceneRenderer {
 public:
     struct Options {
+        Options() = default;
+        explicit Options(int threads) : threads(threads) {}
+
         // Threads that draw bands of rows of a frame; 0 picks from the machine's cores.
         int threads = 0;
+        // The scaled copies kept of smooth pictures drawn the same way frame after frame; a
+        // budget of 0 keeps none.
+        ScaledCopyCache::Limits scaledCopies;
     };
     // `fonts` may be null: texts are then left out.
     FrameRenderer(World& world, TextRasterizer* fonts, Options options);
@@ -70,6 +78,7 @@ public:
     // True when the last DrawChanges changed no pixel.
     bool LastFrameUnchanged() const { return stats_.lastFramePixels == 0; }
     DrawStats GetDrawStats() const override { return stats_; }
+    const ScaledCopyCache& ScaledCopies() const { return copies_; }
     // Releases what the frame's drawing kept that is no longer in use.
     void EndFrame();
 
@@ -80,7 +89,8 @@ public:
 private:
     void DrawCameraInto(Camera& camera, FrameBuffer& target);
     void Rasterize(FrameBuffer& target);
-    void RasterizeArea(const DrawList& list, FrameBuffer& target, const PixelBounds& area);
+    void RasterizeAreas(const DrawList& list, FrameBuffer& target,
+                        std::span<const PixelBounds> areas);
     void AddScene(DrawList& list, int width, int height);
     void AddOverlay(DrawList& list, const OverlayDrawList& overlay, int width, int height);
     bool TexturesAsRecorded(const DrawList& list) const;
@@ -88,6 +98,8 @@ private:
     World& world_;
     std::unique_ptr<TextCache> text_;
     TexelSpanCache spans_;
+    ScaledCopyCache copies_;
+    std::vector<ScaledCopy*> quadCopies_;  // per command of the list being drawn
     InterfacePass interface_;
     DrawList list_;
     std::vector<SpriteRenderer*> sprites_;

@@ -23,6 +23,9 @@ struct RowKernels {
     // out[i] = premultiplied row[left[i]] mixed fraction[i] / 128 of the way to row[right[i]].
     void (*mixColumns)(const uint32_t* row, const int32_t* left, const int32_t* right,
                        const uint32_t* fraction, int n, uint32_t* out);
+    // out[i] = upper[i] mixed fraction / 128 of the way to lower[i] (premultiplied).
+    void (*mixRows)(const uint32_t* upper, const uint32_t* lower, uint32_t fraction, int n,
+                    uint32_t* out);
     // Blends the straight pixels `in`, tinted by `tint`, over `dst`.
     void (*putStraight[3])(uint32_t* dst, const uint32_t* in, int n, const QuadTint& tint);
     // Blends the premultiplied pixels `in`, tinted, over `dst`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Check.h"
 #include "platform/render/PixelMath.h"
 #include "platform/render/RasterCoordinates.h"
 #include "platform/render/RasterizerQuads.h"
@@ -78,6 +79,13 @@ void Rasterize(const DrawList& list, FrameBuffer& target, int rowBegin, int rowE
 }
 
 void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip) {
+    Rasterize(list, target, clip, {});
+}
+
+void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip,
+               std::span<ScaledCopy* const> copies) {
+    PLATFORM_CHECK(copies.empty() || copies.size() == list.Size(),
+                   "scaled copies are given for every command or none");
     // Every command's bounds are clipped here as well, so a list made for another picture size
     // can never write outside this one.
     const PixelBounds whole = clip.Intersect({0, 0, target.Width(), target.Height()});
@@ -86,7 +94,7 @@ void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& cli
     }
     const int rowBegin = whole.y0;
     const int rowEnd = whole.y1;
-    for (const DrawCommand& command : list.Commands()) {
+    for (size_t i = 0; i < list.Size(); ++i) {
         std::visit(
             [&](auto c) {
                 c.bounds = c.bounds.Intersect(whole);
@@ -99,12 +107,13 @@ void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& cli
                 } else if constexpr (std::is_same_v<C, SolidRectCommand>) {
                     RasterizeSolid(c, target, rowBegin, rowEnd);
                 } else if constexpr (std::is_same_v<C, TexturedQuadCommand>) {
-                    RasterizeQuad(c, target, rowBegin, rowEnd);
+                    RasterizeQuad(c, target, rowBegin, rowEnd,
+                                  copies.empty() ? nullptr : copies[i]);
                 } else {
                     RasterizeMask(c, target, rowBegin, rowEnd);
                 }
             },
-            command);
+            list.Commands()[i]);
     }
 }
 

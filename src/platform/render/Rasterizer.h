@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
+#include "platform/render/ScaledCopyCache.h"
 
 namespace platform {
 
@@ -10,6 +13,10 @@ namespace platform {
 void Rasterize(const DrawList& list, FrameBuffer& target, int rowBegin, int rowEnd);
 // Only the pixels inside `clip`: the same bytes there as drawing the whole picture.
 void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip);
+// The same, drawing command i from the scaled copy copies[i] where it is not null (one entry
+// per command: ScaledCopyCache::Prepare).
+void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip,
+               std::span<ScaledCopy* const> copies);
 inline void Rasterize(const DrawList& list, FrameBuffer& target) {
     Rasterize(list, target, 0, target.Height());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/render/PixelMath.h"
@@ -146,14 +147,11 @@ void NearestUpright(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffe
     }
 }
 
-// FIXME: pictures drawn at one scale for many frames keep no scaled copy between frames; the
-// mixed rows below are made afresh each time a picture is drawn. Drawing only what changed
-// leaves a still picture undrawn, which is where most of that copy's gain would have been.
-//
 // Smooth sampling of an upright picture, in two steps: each texture row it reaches is mixed
 // across columns once (for every column of the picture), and each frame row then mixes the
 // two mixed rows around it. A picture magnified five times mixes each texture row once for
-// five frame rows.
+// five frame rows. A picture drawn the same way frame after frame keeps the result in a scaled
+// copy (ScaledCopyCache), made as its rows are first drawn and read in place afterwards.
 class SmoothUpright {
 public:
     SmoothUpright(const TexturedQuadCommand& c, const QuadSetup& s, int x0, int x1)
@@ -179,34 +177,77 @@ public:
     }
 
     void DrawRow(uint32_t* frameRow, double vRow) {
-        int first;
-        uint32_t fy;
-        SplitSample(ToFixed(vRow), first, fy);
-        const int upper = std::clamp(first, s_.texelY0, s_.texelY1 - 1);
-        const int lower = std::clamp(first + 1, s_.texelY0, s_.texelY1 - 1);
+        const Around around = RowsAround(vRow);
         uint32_t* out = frameRow + x0_;
         const int tinting = int(s_.tinting);
-        // A fraction of 0, or the same row twice, gives the upper row exactly.
-        if (fy == 0 || upper == lower) {
-            const MixedRow& a = Mixed(upper, upper);
+        if (around.single) {
+            const MixedRow& a = Mixed(around.upper, around.upper);
             if (a.begin < a.end) {
                 s_.kernels->putPremultiplied[tinting](out + a.begin, a.values.data() + a.begin,
                                                       a.end - a.begin, s_.tint);
             }
             return;
         }
-        const MixedRow& a = Mixed(upper, lower);
-        const MixedRow& b = Mixed(lower, upper);
-        int begin = std::min(a.begin < a.end ? a.begin : n_, b.begin < b.end ? b.begin : n_);
-        int end = std::max(a.begin < a.end ? a.end : 0, b.begin < b.end ? b.end : 0);
+        const MixedRow& a = Mixed(around.upper, around.lower);
+        const MixedRow& b = Mixed(around.lower, around.upper);
+        int begin;
+        int end;
+        Union(a, b, begin, end);
         if (begin >= end) {
             return;
         }
         s_.kernels->mixRowsAndPut[tinting](out + begin, a.values.data() + begin,
-                                           b.values.data() + begin, fy, end - begin, s_.tint);
+                                           b.values.data() + begin, around.fraction, end - begin,
+                                           s_.tint);
+    }
+
+    // The samples DrawRow would blend (before the tint), into `values`: those of columns
+    // [begin, end), counted from the first; the others are transparent and left alone.
+    void SampleRow(uint32_t* values, double vRow, int& begin, int& end) {
+        const Around around = RowsAround(vRow);
+        if (around.single) {
+            const MixedRow& a = Mixed(around.upper, around.upper);
+            begin = a.begin;
+            end = a.end;
+            std::copy(a.values.begin() + begin, a.values.begin() + end, values + begin);
+            return;
+        }
+        const MixedRow& a = Mixed(around.upper, around.lower);
+        const MixedRow& b = Mixed(around.lower, around.upper);
+        Union(a, b, begin, end);
+        if (begin >= end) {
+            begin = end = 0;
+            return;
+        }
+        s_.kernels->mixRows(a.values.data() + begin, b.values.data() + begin, around.fraction,
+                            end - begin, values + begin);
     }
 
 private:
+    // The two texture rows around a frame row's sample position, and how far it lies from the
+    // upper towards the lower. A fraction of 0, or the same row twice, gives the upper row
+    // exactly: `single`.
+    struct Around {
+        int upper;
+        int lower;
+        uint32_t fraction;
+        bool single;
+    };
+    Around RowsAround(double vRow) const {
+        int first;
+        uint32_t fy;
+        SplitSample(ToFixed(vRow), first, fy);
+        const int upper = std::clamp(first, s_.texelY0, s_.texelY1 - 1);
+        const int lower = std::clamp(first + 1, s_.texelY0, s_.texelY1 - 1);
+        return {upper, lower, fy, fy == 0 || upper == lower};
+    }
+
+    // The columns where either of two mixed rows may not be zero.
+    void Union(const MixedRow& a, const MixedRow& b, int& begin, int& end) const {
+        begin = std::min(a.begin < a.end ? a.begin : n_, b.begin < b.end ? b.begin : n_);
+        end = std::max(a.begin < a.end ? a.end : 0, b.begin < b.end ? b.end : 0);
+    }
+
     // Texture row `k` mixed across columns, made now unless one of the two kept rows is it;
     // the kept row `keep` is not replaced.
     const MixedRow& Mixed(int k, int keep) {
@@ -255,6 +296,42 @@ void SmoothUprightRows(const TexturedQuadCommand& c, const QuadSetup& s, FrameBu
         const double vRow = c.v0 + c.dvdy * (y + 0.5);
         if (CoversRow(c, vRow)) {
             quad.DrawRow(FrameRow(target, y), vRow);
+        }
+    }
+}
+
+// The same from a scaled copy: rows not made yet are sampled into it first, then every row is
+// blended from it as a picture at its own size is, tinted as it is drawn.
+void SmoothUprightFromCopy(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffer& target,
+                           int rowBegin, int rowEnd, ScaledCopy& copy) {
+    const PixelBounds& extent = copy.Extent();
+    const int x0 = std::max(c.bounds.x0, extent.x0);
+    const int x1 = std::min(c.bounds.x1, extent.x1);
+    if (x0 >= x1) {
+        return;
+    }
+    std::optional<SmoothUpright> sampler;
+    const auto put = s.kernels->putPremultiplied[int(s.tinting)];
+    const int y0 = std::max({c.bounds.y0, rowBegin, extent.y0});
+    const int y1 = std::min({c.bounds.y1, rowEnd, extent.y1});
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* values = copy.Values(y);
+        if (!copy.IsFilled(y)) {
+            int begin = 0;
+            int end = 0;
+            const double vRow = c.v0 + c.dvdy * (y + 0.5);
+            if (CoversRow(c, vRow)) {
+                if (!sampler) {
+                    sampler.emplace(c, s, extent.x0, extent.x1);
+                }
+                sampler->SampleRow(values, vRow, begin, end);
+            }
+            copy.MarkFilled(y, begin, end);
+        }
+        const int begin = std::max(x0, extent.x0 + copy.Begin(y));
+        const int end = std::min(x1, extent.x0 + copy.End(y));
+        if (begin < end) {
+            put(FrameRow(target, y) + begin, values + (begin - extent.x0), end - begin, s.tint);
         }
     }
 }
@@ -317,7 +394,8 @@ void TurnedRows(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffer& t
 
 }  // namespace
 
-void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBegin, int rowEnd) {
+void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBegin, int rowEnd,
+                   ScaledCopy* copy) {
     if (c.texels == nullptr || c.tint.a == 0) {
         return;
     }
@@ -338,6 +416,8 @@ void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBeg
     s.kernels = &pixel::ActiveRowKernels();
     if (c.dvdx != 0.0 || c.dudy != 0.0) {
         TurnedRows(c, s, target, rowBegin, rowEnd);
+    } else if (c.sampling == TextureSampling::Smooth && copy != nullptr) {
+        SmoothUprightFromCopy(c, s, target, rowBegin, rowEnd, *copy);
     } else if (c.sampling == TextureSampling::Smooth) {
         SmoothUprightRows(c, s, target, rowBegin, rowEnd);
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
+#include "platform/render/ScaledCopyCache.h"
 
 namespace platform {
 
@@ -11,6 +12,10 @@ namespace platform {
 // stepped from column 0), never of where a clip or a band of rows begins, so a picture drawn
 // in pieces (bands on several threads, changed rectangles) gives the same bytes as one drawn
 // whole.
-void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBegin, int rowEnd);
+//
+// A smooth upright picture with a scaled copy (ScaledCopyCache::Prepare for this command and
+// target) is drawn from it, with the same bytes; its rows not made yet are made first.
+void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBegin, int rowEnd,
+                   ScaledCopy* copy = nullptr);
 
 }  // namespace platform

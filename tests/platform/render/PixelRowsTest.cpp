@@ -20,16 +20,6 @@ using pixel::VectorUnits;
 
 namespace {
 
-// Restores the machine's own choice when a test is done.
-class VectorUnitsGuard {
-public:
-    VectorUnitsGuard() : saved_(pixel::VectorUnitsInUse()) {}
-    ~VectorUnitsGuard() { pixel::UseVectorUnits(saved_); }
-
-private:
-    VectorUnits saved_;
-};
-
 std::vector<uint32_t> RandomPixels(std::mt19937& random, int n) {
     std::vector<uint32_t> pixels(static_cast<size_t>(n));
     for (uint32_t& p : pixels) {
@@ -124,6 +114,14 @@ TEST(PixelRows, EveryVectorUnitGivesThePerPixelFormulas) {
                 ASSERT_EQ(out[size_t(i)],
                           pixel::Mix(premultiplied[size_t(left[size_t(i)])],
                                      premultiplied[size_t(right[size_t(i)])], fraction[size_t(i)]));
+            }
+            for (uint32_t f : {0u, 1u, 64u, 127u, 128u}) {
+                k.mixRows(premultiplied.data(), premultiplied.data() + 2, f, n, out.data());
+                for (int i = 0; i < n; ++i) {
+                    ASSERT_EQ(out[size_t(i)],
+                              pixel::Mix(premultiplied[size_t(i)], premultiplied[size_t(i) + 2], f))
+                        << "fraction " << f;
+                }
             }
             // Plain, faded, tinted, and brightened past full intensity (a factor of 2).
             const QuadTint brightened = QuadTint::FromColor({2.0f, 1.5f, 0.25f, 0.9f});

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/PixelRows.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureTools.h"
 
@@ -32,6 +33,16 @@ inline constexpr Rgba8 kWhite{255, 255, 255, 255};
 inline Color ToColor(Rgba8 c) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
+
+// Restores the machine's own choice of row kernels when a test that switches them is done.
+class VectorUnitsGuard {
+public:
+    VectorUnitsGuard() : saved_(pixel::VectorUnitsInUse()) {}
+    ~VectorUnitsGuard() { pixel::UseVectorUnits(saved_); }
+
+private:
+    pixel::VectorUnits saved_;
+};
 
 enum class Halves { LeftRight, BottomTop };
 
