@@ -37,6 +37,9 @@ bool ScaledCopyCache::KeyOf(const TexturedQuadCommand& c, int width, int height,
         c.texels == nullptr || c.tint.a == 0) {
         return false;
     }
+    if (std::abs(c.dvdy) * limits_.largestMagnification < 1.0) {
+        return false;
+    }
     // A command without its texture could not tell when the texels change.
     if (!c.texture.IsAlive()) {
         return false;

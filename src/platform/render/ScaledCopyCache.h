@@ -72,6 +72,11 @@ public:
         size_t bytesMadePerFrame = size_t(4) << 20;
         // Only pictures that cover at least this many pixels get a copy.
         int64_t smallestPixels = 4096;
+        // Pictures magnified more than this from top to bottom get none: their texture rows
+        // are mixed across columns once for this many frame rows or more, so nearly all their
+        // work is the second step, which reading a copy from memory barely speeds up (a panel
+        // from a 4 x 4 texture would keep a copy of the screen's size for nothing).
+        double largestMagnification = 8.0;
     };
     explicit ScaledCopyCache(const Limits& limits) : limits_(limits) {}
 
