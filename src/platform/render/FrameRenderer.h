@@ -30,7 +30,9 @@ class World;
 // see; the canvases' interface over them; and, after the frame's OnGUI calls, the
 // immediate-mode labels on top. Pictures drawn upright at their own size or smaller are sampled
 // nearest-neighbour (exact, and a load and a blend a pixel); magnified or turned ones bilinearly,
-// weighting texels by their opacity so that edges get no dark fringe.
+// weighting texels by their opacity so that edges get no dark fringe. Upright smooth pictures
+// drawn the same way frame after frame are drawn from kept scaled copies (ScaledCopyCache),
+// with the same bytes.
 //
 // Attached as the world's SceneRenderer, it also draws a camera into its target texture when
 // the game asks (Camera::Render, or Camera::RenderOnce for the next frame). Cameras with a
