@@ -55,14 +55,21 @@ struct MixedRow {
     std::vector<uint32_t> values;  // premultiplied; zero outside [begin, end)
 };
 
-// What one thread's loops keep from quad to quad, so that drawing allocates nothing once the
-// buffers have grown to the frame's width.
-struct Scratch {
+// The column positions and the two kept mixed rows of one smoothly sampled picture.
+struct SmoothWorkspace {
     std::vector<int32_t> left;
     std::vector<int32_t> right;
     std::vector<uint32_t> fraction;
-    std::vector<uint32_t> texels;
     MixedRow mixed[2];
+};
+
+// What one thread's loops keep from quad to quad, so that drawing allocates nothing once the
+// buffers have grown to the frame's width.
+struct Scratch {
+    std::vector<int32_t> columns;
+    std::vector<uint32_t> texels;
+    SmoothWorkspace drawing;
+    SmoothWorkspace copying;  // making a scaled copy's rows while other rows are drawn
 };
 thread_local Scratch scratch;
 
@@ -112,7 +119,7 @@ void NearestUpright(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffe
     }
     const int64_t du = ToFixed(c.dudx);
     const int64_t atZero = AtColumnZero(c.u0, c.dudx);
-    int32_t* column = Room(scratch.left, n);
+    int32_t* column = Room(scratch.columns, n);
     for (int i = 0; i < n; ++i) {
         column[i] =
             std::clamp(int((atZero + int64_t(x0 + i) * du) >> 16), s.texelX0, s.texelX1 - 1);
@@ -154,14 +161,15 @@ void NearestUpright(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffe
 // copy (ScaledCopyCache), made as its rows are first drawn and read in place afterwards.
 class SmoothUpright {
 public:
-    SmoothUpright(const TexturedQuadCommand& c, const QuadSetup& s, int x0, int x1)
-        : c_(c), s_(s), x0_(x0), n_(x1 - x0) {
+    SmoothUpright(const TexturedQuadCommand& c, const QuadSetup& s, int x0, int x1,
+                  SmoothWorkspace& work)
+        : c_(c), s_(s), x0_(x0), n_(x1 - x0), work_(work) {
         const int64_t du = ToFixed(c.dudx);
         const int64_t atZero = AtColumnZero(c.u0, c.dudx);
         rising_ = du >= 0;
-        left_ = Room(scratch.left, n_);
-        right_ = Room(scratch.right, n_);
-        fraction_ = Room(scratch.fraction, n_);
+        left_ = Room(work.left, n_);
+        right_ = Room(work.right, n_);
+        fraction_ = Room(work.fraction, n_);
         const int lastX = s.texelX1 - 1;
         for (int i = 0; i < n_; ++i) {
             int column;
@@ -169,7 +177,7 @@ public:
             left_[i] = std::clamp(column, s.texelX0, lastX);
             right_[i] = std::clamp(column + 1, s.texelX0, lastX);
         }
-        for (MixedRow& row : scratch.mixed) {
+        for (MixedRow& row : work.mixed) {
             row.textureRow = -1;
             row.begin = row.end = 0;
             row.values.assign(size_t(n_), 0u);
@@ -251,12 +259,12 @@ private:
     // Texture row `k` mixed across columns, made now unless one of the two kept rows is it;
     // the kept row `keep` is not replaced.
     const MixedRow& Mixed(int k, int keep) {
-        for (const MixedRow& row : scratch.mixed) {
+        for (const MixedRow& row : work_.mixed) {
             if (row.textureRow == k) {
                 return row;
             }
         }
-        MixedRow& row = scratch.mixed[0].textureRow != keep ? scratch.mixed[0] : scratch.mixed[1];
+        MixedRow& row = work_.mixed[0].textureRow != keep ? work_.mixed[0] : work_.mixed[1];
         std::fill(row.values.begin() + row.begin, row.values.begin() + row.end, 0u);
         row.textureRow = k;
         row.begin = 0;
@@ -277,6 +285,7 @@ private:
     const QuadSetup& s_;
     int x0_;
     int n_;
+    SmoothWorkspace& work_;
     bool rising_ = true;
     int32_t* left_ = nullptr;
     int32_t* right_ = nullptr;
@@ -291,7 +300,7 @@ void SmoothUprightRows(const TexturedQuadCommand& c, const QuadSetup& s, FrameBu
     if (x0 >= x1) {
         return;
     }
-    SmoothUpright quad(c, s, x0, x1);
+    SmoothUpright quad(c, s, x0, x1, scratch.drawing);
     for (int y = std::max(c.bounds.y0, rowBegin); y < std::min(c.bounds.y1, rowEnd); ++y) {
         const double vRow = c.v0 + c.dvdy * (y + 0.5);
         if (CoversRow(c, vRow)) {
@@ -300,8 +309,10 @@ void SmoothUprightRows(const TexturedQuadCommand& c, const QuadSetup& s, FrameBu
     }
 }
 
-// The same from a scaled copy: rows not made yet are sampled into it first, then every row is
-// blended from it as a picture at its own size is, tinted as it is drawn.
+// The same from a scaled copy: a row not made yet is sampled into it first (while the frame's
+// allowance for making copies lasts; past it the row is drawn as above and made in a later
+// frame), then the row is blended from it as a picture at its own size is, tinted as it is
+// drawn.
 void SmoothUprightFromCopy(const TexturedQuadCommand& c, const QuadSetup& s, FrameBuffer& target,
                            int rowBegin, int rowEnd, ScaledCopy& copy) {
     const PixelBounds& extent = copy.Extent();
@@ -310,22 +321,32 @@ void SmoothUprightFromCopy(const TexturedQuadCommand& c, const QuadSetup& s, Fra
     if (x0 >= x1) {
         return;
     }
-    std::optional<SmoothUpright> sampler;
+    std::optional<SmoothUpright> sampler;  // over the copy's columns
+    std::optional<SmoothUpright> drawer;   // over the drawn ones, for rows not made
     const auto put = s.kernels->putPremultiplied[int(s.tinting)];
     const int y0 = std::max({c.bounds.y0, rowBegin, extent.y0});
     const int y1 = std::min({c.bounds.y1, rowEnd, extent.y1});
     for (int y = y0; y < y1; ++y) {
+        const double vRow = c.v0 + c.dvdy * (y + 0.5);
         uint32_t* values = copy.Values(y);
         if (!copy.IsFilled(y)) {
+            if (!CoversRow(c, vRow)) {
+                copy.MarkFilled(y, 0, 0);
+                continue;
+            }
+            if (!copy.TakeRowAllowance()) {
+                if (!drawer) {
+                    drawer.emplace(c, s, x0, x1, scratch.drawing);
+                }
+                drawer->DrawRow(FrameRow(target, y), vRow);
+                continue;
+            }
+            if (!sampler) {
+                sampler.emplace(c, s, extent.x0, extent.x1, scratch.copying);
+            }
             int begin = 0;
             int end = 0;
-            const double vRow = c.v0 + c.dvdy * (y + 0.5);
-            if (CoversRow(c, vRow)) {
-                if (!sampler) {
-                    sampler.emplace(c, s, extent.x0, extent.x1);
-                }
-                sampler->SampleRow(values, vRow, begin, end);
-            }
+            sampler->SampleRow(values, vRow, begin, end);
             copy.MarkFilled(y, begin, end);
         }
         const int begin = std::max(x0, extent.x0 + copy.Begin(y));

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-ScaledCopy::ScaledCopy(const PixelBounds& extent)
+ScaledCopy::ScaledCopy(const PixelBounds& extent, std::atomic<int64_t>& allowance)
     : extent_(extent),
+      allowance_(allowance),
       values_(std::make_unique_for_overwrite<uint32_t[]>(size_t(extent.x1 - extent.x0) *
                                                          size_t(extent.y1 - extent.y0))),
       rows_(size_t(extent.y1 - extent.y0)) {}
@@ -111,12 +112,10 @@ ScaledCopy* ScaledCopyCache::CopyFor(const Key& key) {
         return nullptr;
     }
     const size_t bytes = ScaledCopy::BytesFor(key.extent);
-    if ((bytesMadeThisFrame_ > 0 && bytesMadeThisFrame_ + bytes > limits_.bytesMadePerFrame) ||
-        !MakeRoom(bytes)) {
+    if (!MakeRoom(bytes)) {
         return nullptr;
     }
-    bytesMadeThisFrame_ += bytes;
-    auto copy = std::make_unique<ScaledCopy>(key.extent);
+    auto copy = std::make_unique<ScaledCopy>(key.extent, allowance_);
     seen_.erase(key);
     bytes_ += copy->Bytes();
     Entry& entry = entries_[key];
@@ -151,7 +150,7 @@ bool ScaledCopyCache::MakeRoom(size_t bytes) {
 
 void ScaledCopyCache::EndFrame() {
     ++frame_;
-    bytesMadeThisFrame_ = 0;
+    allowance_.store(limits_.bytesMadePerFrame, std::memory_order_relaxed);
     std::erase_if(entries_, [&](const auto& item) {
         const Key& key = item.first;
         const Texture* texture = key.texture.Get();

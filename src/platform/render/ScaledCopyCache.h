@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,13 +23,18 @@ namespace platform {
 // never written and read by two threads at once.
 class ScaledCopy {
 public:
-    // The columns [extent.x0, extent.x1) of frame rows [extent.y0, extent.y1).
-    explicit ScaledCopy(const PixelBounds& extent);
+    // The columns [extent.x0, extent.x1) of frame rows [extent.y0, extent.y1). Rows are made
+    // while `allowance` (bytes, shared by the copies of a cache, renewed every frame) lasts.
+    ScaledCopy(const PixelBounds& extent, std::atomic<int64_t>& allowance);
 
     const PixelBounds& Extent() const { return extent_; }
     bool IsFilled(int y) const { return rows_[Index(y)].filled; }
     // Frame row y's samples; index 0 is column extent.x0.
     uint32_t* Values(int y) { return values_.get() + size_t(Index(y)) * size_t(Width()); }
+    // True when a row may be made now; it then counts against the frame's allowance.
+    bool TakeRowAllowance() {
+        return allowance_.fetch_sub(int64_t(Width()) * 4, std::memory_order_relaxed) > 0;
+    }
     // Records frame row y's samples as made: those outside [begin, end) (counted from the
     // extent's first column) are transparent and were not written.
     void MarkFilled(int y, int begin, int end) { rows_[Index(y)] = {begin, end, true}; }
@@ -48,7 +54,9 @@ private:
     int Index(int y) const { return y - extent_.y0; }
 
     PixelBounds extent_;
-    std::unique_ptr<uint32_t[]> values_;  // left unset until a row is filled
+    std::atomic<int64_t>& allowance_;
+    std::unique_ptr<uint32_t[]> values_;  // left unset until a row is filled, so that the
+                                          // system maps its memory in only then
     std::vector<Row> rows_;
 };
 
@@ -68,8 +76,11 @@ public:
         uint64_t idleFrames = 120;
         // Only pictures drawn the same way in this many frames in a row get a copy.
         uint64_t framesBeforeCopy = 3;
-        // New copies made in one frame, at most (a first copy is made whatever its size).
-        size_t bytesMadePerFrame = size_t(4) << 20;
+        // The rows of copies made in one frame, at most: a frame that makes rows pays for
+        // fresh memory as well as for the sampling (together about 1 ms a megabyte on one
+        // thread here), so a screen's worth is made over a few frames; rows past it are drawn
+        // as usual until their turn.
+        int64_t bytesMadePerFrame = int64_t(2) << 20;
         // Only pictures that cover at least this many pixels get a copy.
         int64_t smallestPixels = 4096;
         // Pictures magnified more than this from top to bottom get none: their texture rows
@@ -78,7 +89,8 @@ public:
         // from a 4 x 4 texture would keep a copy of the screen's size for nothing).
         double largestMagnification = 8.0;
     };
-    explicit ScaledCopyCache(const Limits& limits) : limits_(limits) {}
+    explicit ScaledCopyCache(const Limits& limits)
+        : limits_(limits), allowance_(limits.bytesMadePerFrame) {}
 
     // For each command of `list`, drawn into a `width` x `height` target where it meets one
     // of `areas`: the copy to draw it from, or null to draw it as usual. The copies stay valid
@@ -126,8 +138,8 @@ private:
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<Key, Sighting, KeyHash> seen_;  // pictures without a copy yet
     size_t bytes_ = 0;
-    size_t bytesMadeThisFrame_ = 0;
     uint64_t frame_ = 0;
+    std::atomic<int64_t> allowance_;  // of bytes of rows to make in this frame
 };
 
 }  // namespace platform

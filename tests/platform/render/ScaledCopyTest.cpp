@@ -77,10 +77,13 @@ struct CopyScene {
     SpriteRenderer* front = nullptr;
 };
 
-FrameRenderer::Options WithCopies(int threads) {
+// Copies made in one frame (`bytesMadePerFrame` 0: a row a frame, so that most rows are drawn
+// as usual until their turn comes).
+FrameRenderer::Options WithCopies(int threads, int64_t bytesMadePerFrame) {
     FrameRenderer::Options options(threads);
     options.scaledCopies.framesBeforeCopy = 2;
     options.scaledCopies.smallestPixels = 1;
+    options.scaledCopies.bytesMadePerFrame = bytesMadePerFrame;
     return options;
 }
 
@@ -133,12 +136,14 @@ TEST(ScaledCopies, GiveTheBytesOfPicturesDrawnWithout) {
     VectorUnitsGuard guard;
     for (pixel::VectorUnits units : pixel::AvailableVectorUnits()) {
         pixel::UseVectorUnits(units);
-        for (int threads : {1, 4}) {
+        for (const auto& [threads, bytesMadePerFrame] :
+             {std::pair<int, int64_t>{1, 1 << 20}, {4, 1 << 20}, {1, 0}, {4, 0}}) {
             for (const ChangeCase& c : cases) {
                 SCOPED_TRACE(std::string(pixel::NameOf(units)) + ", " + std::to_string(threads) +
-                             " threads, " + c.what + " changes");
+                             " threads, " + std::to_string(bytesMadePerFrame) +
+                             " bytes of copies a frame, " + c.what + " changes");
                 CopyScene scene;
-                FrameRenderer copying(scene.world, nullptr, WithCopies(threads));
+                FrameRenderer copying(scene.world, nullptr, WithCopies(threads, bytesMadePerFrame));
                 FrameRenderer plain(scene.world, nullptr, WithoutCopies(threads));
                 FrameBuffer fromCopies;
                 FrameBuffer drawnAsUsual;
@@ -258,11 +263,6 @@ TEST_F(CopyLimits, CopiesAreMadeForPicturesDrawnFrameAfterFrameAndKeptWithinThei
          {"AB", "AB", "AB", "B", "AB"},
          {"", "A", "A", "B", "B"},
          {0, 1, 1, 1, 1}},
-        {"one copy made a frame",
-         [](auto& l, size_t one) { l.bytesMadePerFrame = one; },
-         {"AB", "AB", "AB"},
-         {"", "A", "AB"},
-         {0, 1, 2}},
         {"no budget",
          [](auto& l, size_t) { l.byteBudget = 0; },
          {"AB", "AB", "AB"},
