@@ -60,6 +60,8 @@ struct HostOptions {
     Presentation presentation = Presentation::None;
     PixelSize screenSize{1080, 1920};
     PixelSize windowSize{540, 960};
+    // The desktop library a window comes from; empty: the one beside the program.
+    std::filesystem::path desktopLibrary;
     int renderThreads = 0;  // 0 picks from the machine's cores
     std::string language;   // "fr", "de"...; empty: the environment's language
     // Classes beyond the game's own (a test's probes); the game's are always registered.
