@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "RenderTestSupport.h"
-#include "platform/backends/sdl/SdlTtfTextRasterizer.h"
+#include "platform/backends/freetype/FreeTypeTextRasterizer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Image.h"
@@ -16,11 +16,11 @@ using namespace platform::testing;
 
 namespace {
 
-std::unique_ptr<SdlTtfTextRasterizer> OpenTestFonts() {
+std::unique_ptr<FreeTypeTextRasterizer> OpenTestFonts() {
     const std::filesystem::path folder = RENDER_TEST_FONT_DIR;
     std::string problem;
-    auto fonts = SdlTtfTextRasterizer::Open(folder / "DejaVuSans.ttf",
-                                            folder / "DejaVuSans-Oblique.ttf", problem);
+    auto fonts = FreeTypeTextRasterizer::Open(folder / "DejaVuSans.ttf",
+                                              folder / "DejaVuSans-Oblique.ttf", problem);
     EXPECT_NE(fonts, nullptr) << problem;
     return fonts;
 }
@@ -83,7 +83,7 @@ protected:
     World world;
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
-    std::unique_ptr<SdlTtfTextRasterizer> fonts = OpenTestFonts();
+    std::unique_ptr<FreeTypeTextRasterizer> fonts = OpenTestFonts();
     std::unique_ptr<FrameRenderer> renderer =
         std::make_unique<FrameRenderer>(world, fonts.get(), FrameRenderer::Options{1});
     FrameBuffer frame;
