@@ -242,6 +242,31 @@ TEST_F(TextDrawing, TextInksPixelsInsideItsRectangleOnly) {
     EXPECT_GT(CountNot(kBlack, 20, 20, 40, 60), 0);
 }
 
+// Where a line lands: its first line's baseline `ascent` pixels below the rectangle's top, its
+// ink from the left edge plus the letter's side bearing.
+TEST_F(TextDrawing, AnUpperLeftLineSitsOnTheBaselineAscentPixelsBelowTheTop) {
+    ASSERT_NE(fonts, nullptr);
+    AddText({10, 10, 60, 20}, "H");  // 120 x 40 pixels at (20, 20); its top is row 60
+    Draw();
+    int lowest = 1000;
+    int highest = -1;
+    int leftmost = 1000;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (At(x, y) != kBlack) {
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+                leftmost = std::min(leftmost, x);
+            }
+        }
+    }
+    const FontMetrics metrics = fonts->Metrics({20, false});
+    EXPECT_EQ(lowest, 60 - metrics.ascent);  // the baseline row, screen rows counted upwards
+    EXPECT_LT(highest, 60);
+    EXPECT_GE(leftmost, 20);
+    EXPECT_LE(leftmost, 23);
+}
+
 TEST_F(TextDrawing, AlignmentMovesTheInk) {
     ASSERT_NE(fonts, nullptr);
     Text& text = AddText({0, 0, 100, 50}, "ab");
