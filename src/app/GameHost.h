@@ -32,7 +32,7 @@ class AdNetworkOverlay;
 class FrameComposer;
 class PixelDecodePool;
 class HeadlessBackend;
-class SdlTtfTextRasterizer;
+class FreeTypeTextRasterizer;
 }  // namespace platform
 
 namespace app {
@@ -140,7 +140,7 @@ private:
     std::unique_ptr<platform::GalleryPlugin> gallery_;
     platform::ScreenshotPackage screenshots_;
     std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
-    std::unique_ptr<platform::SdlTtfTextRasterizer> fonts_;
+    std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
     std::unique_ptr<WindowRunner> window_;
     std::unique_ptr<platform::HeadlessBackend> headless_;
     std::unique_ptr<platform::InputFramePlatform> logicOnly_;
