@@ -55,7 +55,7 @@ using game::testing::DressUpRig;
 using nlohmann::json;
 
 std::filesystem::path FixtureData() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/dressup/data";
+    return std::filesystem::path(DRESSUP_SOURCE_DIR) / "tests/dressup/data";
 }
 
 // The demo's ad objects, added to the fixture scene: the start-up gate, banner and interstitial

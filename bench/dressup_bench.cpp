@@ -18,7 +18,7 @@ using game::testing::DressUpRig;
 using game::testing::GeneratedGroup;
 
 std::filesystem::path FixtureData() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/dressup/data";
+    return std::filesystem::path(DRESSUP_SOURCE_DIR) / "tests/dressup/data";
 }
 
 // Between a tab of 20 items and one of 12: after the first tab the pool holds 20 buttons, and

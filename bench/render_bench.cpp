@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/freetype/FreeTypeTextRasterizer.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/backends/sdl/SdlTtfTextRasterizer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -84,8 +84,8 @@ public:
     explicit DressUpScene(int threads) {
         world.GetScreen().SetSize(1080, 1920);
         std::string problem;
-        fonts = SdlTtfTextRasterizer::Open(FontFile("DejaVuSans.ttf"),
-                                           FontFile("DejaVuSans-Oblique.ttf"), problem);
+        fonts = FreeTypeTextRasterizer::Open(FontFile("DejaVuSans.ttf"),
+                                             FontFile("DejaVuSans-Oblique.ttf"), problem);
         backend = std::make_unique<HeadlessBackend>(world, input, fonts.get(),
                                                     std::filesystem::temp_directory_path(),
                                                     FrameRenderer::Options{threads});
@@ -168,7 +168,7 @@ public:
     ScriptedInputSource script;
     Input input{&script};
     World world;
-    std::unique_ptr<SdlTtfTextRasterizer> fonts;
+    std::unique_ptr<FreeTypeTextRasterizer> fonts;
     std::unique_ptr<HeadlessBackend> backend;
     Camera* camera = nullptr;
 };

@@ -110,6 +110,28 @@ struct StartUpRig {
     std::unique_ptr<app::GameHost> host;
 };
 
+// Building the host: the settings store, the class registry, the services, the fonts, the
+// renderer's and the decoders' threads.
+void BM_StartUpHost(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    for (auto _ : state) {
+        auto rig = std::make_unique<StartUpRig>();
+        state.PauseTiming();
+        const bool built = rig->host != nullptr;
+        rig.reset();
+        if (!built) {
+            state.SkipWithError("the host was not built");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpHost)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Reading the dress-up scene and its templates, building and waking it (pictures are read
 // only as far as their sizes, and start decoding on other threads as their graphics wake).
 void BM_StartUpLoadScene(benchmark::State& state) {
@@ -156,6 +178,31 @@ void BM_StartUpLoadSceneAndFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpLoadSceneAndFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The end of a run: the world and the host going after the first frame (threads joined,
+// settings written).
+void BM_StartUpTeardown(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<StartUpRig>();
+        const bool loaded = rig->Load();
+        if (loaded) {
+            rig->host->World().Step();
+        }
+        state.ResumeTiming();
+        rig.reset();
+        if (!loaded) {
+            state.SkipWithError("the scene did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartUpTeardown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

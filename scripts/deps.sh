@@ -8,7 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libspng-dev
     libcurl4-openssl-dev
-    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+    libsdl2-dev libsdl2-mixer-dev
+    libfreetype-dev
     xdg-utils
     xvfb xauth
 )

@@ -67,12 +67,13 @@ GameHost::GameHost(const HostOptions& options) : options_(options), identity_(op
 
 std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     // The window opens first, so that a run without a display stops at once with one line.
-    std::unique_ptr<platform::SdlWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
+    platform::DesktopPlatform* desktop = nullptr;
     if (options.presentation == HostOptions::Presentation::Window) {
         AppOptions windowOptions;
         windowOptions.screenSize = options.screenSize;
         windowOptions.windowSize = options.windowSize;
-        window = WindowRunner::OpenWindow(windowOptions);
+        window = WindowRunner::OpenWindow(windowOptions, options.desktopLibrary, desktop);
         if (!window) {
             return nullptr;
         }
@@ -121,8 +122,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     const bool inWindow = options.presentation == HostOptions::Presentation::Window;
     h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
                                                           : platform::Links::Handler::LogOnly);
-    h.webFetch_ = std::make_unique<platform::WebFetch>(
-        inWindow ? platform::WebFetch::Network::Online : platform::WebFetch::Network::Offline);
+    h.webFetch_ = std::make_unique<platform::WebFetch>(inWindow ? &desktop->Network() : nullptr);
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.links_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.webFetch_));
     AttachPhoneServices(h, options);
@@ -131,8 +131,9 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
     switch (options.presentation) {
         case HostOptions::Presentation::Window:
             h.fonts_ = OpenGameFonts(options.contentDir);
-            h.window_ = std::make_unique<WindowRunner>(
-                world, h.input_, h.script_, std::move(window), h.fonts_.get(), options.dataDir);
+            h.window_ =
+                std::make_unique<WindowRunner>(world, h.input_, h.script_, *desktop,
+                                               std::move(window), h.fonts_.get(), options.dataDir);
             h.composer_ = &h.window_->Composer();
             break;
         case HostOptions::Presentation::Headless:

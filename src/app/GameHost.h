@@ -32,7 +32,7 @@ class AdNetworkOverlay;
 class FrameComposer;
 class PixelDecodePool;
 class HeadlessBackend;
-class SdlTtfTextRasterizer;
+class FreeTypeTextRasterizer;
 }  // namespace platform
 
 namespace app {
@@ -60,6 +60,8 @@ struct HostOptions {
     Presentation presentation = Presentation::None;
     PixelSize screenSize{1080, 1920};
     PixelSize windowSize{540, 960};
+    // The desktop library a window comes from; empty: the one beside the program.
+    std::filesystem::path desktopLibrary;
     int renderThreads = 0;  // 0 picks from the machine's cores
     std::string language;   // "fr", "de"...; empty: the environment's language
     // Classes beyond the game's own (a test's probes); the game's are always registered.
@@ -138,7 +140,7 @@ private:
     std::unique_ptr<platform::GalleryPlugin> gallery_;
     platform::ScreenshotPackage screenshots_;
     std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
-    std::unique_ptr<platform::SdlTtfTextRasterizer> fonts_;
+    std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
     std::unique_ptr<WindowRunner> window_;
     std::unique_ptr<platform::HeadlessBackend> headless_;
     std::unique_ptr<platform::InputFramePlatform> logicOnly_;

@@ -19,7 +19,7 @@ bool NamesItalics(std::string name) {
 
 }  // namespace
 
-std::unique_ptr<platform::SdlTtfTextRasterizer> OpenGameFonts(
+std::unique_ptr<platform::FreeTypeTextRasterizer> OpenGameFonts(
     const std::filesystem::path& contentDir) {
     const std::filesystem::path folder = contentDir / "Resources" / "Fonts";
     std::vector<std::filesystem::path> files;
@@ -43,7 +43,7 @@ std::unique_ptr<platform::SdlTtfTextRasterizer> OpenGameFonts(
         return nullptr;
     }
     std::string problem;
-    auto fonts = platform::SdlTtfTextRasterizer::Open(regular, italic, problem);
+    auto fonts = platform::FreeTypeTextRasterizer::Open(regular, italic, problem);
     if (!fonts) {
         platform::Log::ErrorF("{}: texts are not drawn", problem);
     }

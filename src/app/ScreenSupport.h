@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/backends/sdl/SdlTtfTextRasterizer.h"
+#include "platform/backends/freetype/FreeTypeTextRasterizer.h"
 #include "platform/render/FrameBuffer.h"
 
 namespace app {
@@ -11,7 +11,7 @@ namespace app {
 // The game's fonts: the TrueType files in the content's Resources/Fonts folder, the one whose
 // name says "Italic" or "Oblique" for italics and the first other one for upright text. Null
 // (logged) when there is none or it cannot be opened: the game then runs without drawing text.
-std::unique_ptr<platform::SdlTtfTextRasterizer> OpenGameFonts(
+std::unique_ptr<platform::FreeTypeTextRasterizer> OpenGameFonts(
     const std::filesystem::path& contentDir);
 
 // Writes `frame` to `file` as a PNG now (--screenshot-at-exit). Returns false, logged, when it

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/backends/sdl/SdlMixerAudioBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -16,12 +15,18 @@ namespace {
 constexpr std::chrono::microseconds kShortestFrame{16667};
 }  // namespace
 
-std::unique_ptr<platform::SdlWindow> WindowRunner::OpenWindow(const AppOptions& options) {
-    platform::SdlWindow::Options windowOptions;
+std::unique_ptr<platform::DesktopWindow> WindowRunner::OpenWindow(
+    const AppOptions& options, const std::filesystem::path& library,
+    platform::DesktopPlatform*& desktop) {
+    platform::DesktopWindow::Options windowOptions;
     windowOptions.windowSize = {options.windowSize.width, options.windowSize.height};
     windowOptions.contentSize = {options.screenSize.width, options.screenSize.height};
     std::string problem;
-    std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, problem);
+    desktop = platform::DesktopPlatform::Load(library, problem);
+    std::unique_ptr<platform::DesktopWindow> window;
+    if (desktop != nullptr) {
+        window = desktop->OpenWindow(windowOptions, problem);
+    }
     if (!window) {
         platform::Log::ErrorF(
             "Cannot open the game's window: {}. Run with --headless to play "
@@ -33,16 +38,16 @@ std::unique_ptr<platform::SdlWindow> WindowRunner::OpenWindow(const AppOptions& 
 
 WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
                            platform::ScriptedInputSource& script,
-                           std::unique_ptr<platform::SdlWindow> window,
+                           platform::DesktopPlatform& desktop,
+                           std::unique_ptr<platform::DesktopWindow> window,
                            platform::TextRasterizer* fonts, std::filesystem::path dataFolder)
     : world_(world),
       input_(input),
       window_(std::move(window)),
-      events_(*window_),
-      sources_(events_, script),
+      sources_(*window_, script),
       composer_(world, fonts, std::move(dataFolder)),
       nextFrame_(std::chrono::steady_clock::now()) {
-    audio_ = platform::SdlMixerAudioBackend::Open({});
+    audio_ = desktop.OpenAudio();
     if (!audio_) {  // it has said why; the game plays on without sound
         audio_ = std::make_unique<platform::SilentAudioBackend>(world.Time());
     }
@@ -64,7 +69,7 @@ WindowRunner::~WindowRunner() {
 
 void WindowRunner::BeginFrame() {
     input_.Poll();
-    if (events_.QuitRequested()) {
+    if (window_->QuitRequested()) {
         world_.Quit();
     }
 }

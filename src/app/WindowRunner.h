@@ -6,8 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/backends/sdl/SdlEventSource.h"
-#include "platform/backends/sdl/SdlWindow.h"
+#include "platform/backends/desktop/DesktopPlatform.h"
 #include "platform/core/FramePlatform.h"
 #include "platform/input/InputSource.h"
 #include "platform/render/FrameComposer.h"
@@ -30,13 +29,19 @@ namespace app {
 // the frame platform); it must go before the world does.
 class WindowRunner : public platform::FramePlatform {
 public:
-    // The game's window for these options; null when there is no display to open it on, after
-    // one log line that says why and points to --headless.
-    static std::unique_ptr<platform::SdlWindow> OpenWindow(const AppOptions& options);
+    // The game's window for these options, from the desktop library (`library`, or the one
+    // beside the program when empty); null when there is no display to open it on or the
+    // library cannot be loaded, after one log line that says why and points to --headless.
+    // The library's platform is set in `desktop`.
+    static std::unique_ptr<platform::DesktopWindow> OpenWindow(const AppOptions& options,
+                                                               const std::filesystem::path& library,
+                                                               platform::DesktopPlatform*& desktop);
 
+    // Sound comes from `desktop`'s device, or none when there is no device.
     WindowRunner(platform::World& world, platform::Input& input,
-                 platform::ScriptedInputSource& script, std::unique_ptr<platform::SdlWindow> window,
-                 platform::TextRasterizer* fonts, std::filesystem::path dataFolder);
+                 platform::ScriptedInputSource& script, platform::DesktopPlatform& desktop,
+                 std::unique_ptr<platform::DesktopWindow> window, platform::TextRasterizer* fonts,
+                 std::filesystem::path dataFolder);
     ~WindowRunner() override;
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
@@ -67,8 +72,7 @@ private:
 
     platform::World& world_;
     platform::Input& input_;
-    std::unique_ptr<platform::SdlWindow> window_;
-    platform::SdlEventSource events_;
+    std::unique_ptr<platform::DesktopWindow> window_;
     WindowAndScript sources_;
     std::unique_ptr<platform::AudioBackend> audio_;
     platform::FrameComposer composer_;

@@ -21,23 +21,24 @@ void ClaimInstanceLastCreatedWins(platform::Ref<T>& instance, T& self) {
     instance = platform::Ref<T>(&self);
 }
 
-// First created wins and survives scene loads; a later copy destroys its own object. Call from
-// Awake; false for a later copy, which should do nothing more.
+// The instance as `world` sees it: absent when it is gone or belongs to another world.
+template <typename T>
+T* InstanceIn(const platform::Ref<T>& instance, const platform::World& world) {
+    return instance.IsOf(world.Registry()) ? instance.Get() : nullptr;
+}
+
+// First created in its world wins and survives scene loads; a later copy in the same world
+// destroys its own object (an instance in another live world does not count). Call from Awake;
+// false for a later copy, which should do nothing more.
 template <typename T>
 bool ClaimInstanceFirstCreatedWins(platform::Ref<T>& instance, T& self) {
-    if (T* first = instance.Get(); first != nullptr && first != &self) {
+    if (T* first = InstanceIn(instance, self.GetWorld()); first != nullptr && first != &self) {
         self.GetWorld().Destroy(self.GetGameObject());
         return false;
     }
     instance = platform::Ref<T>(&self);
     self.GetWorld().DontDestroyOnLoad(self.GetGameObject());
     return true;
-}
-
-// The instance as `world` sees it: absent when it is gone or belongs to another world.
-template <typename T>
-T* InstanceIn(const platform::Ref<T>& instance, const platform::World& world) {
-    return instance.IsOf(world.Registry()) ? instance.Get() : nullptr;
 }
 
 // Lazy lookup of the component on the object named `objectName`, repeated whenever the cached

@@ -2,17 +2,21 @@
 // executable playing in a window on a virtual display (Xvfb), against a small content folder
 // made here, compared with a headless run of the same scene.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "AppTestSupport.h"
+#include "app/GameHost.h"
 #include "platform/backends/sdl/Letterbox.h"
+#include "platform/base/Log.h"
 #include "platform/content/PngDecoder.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/PngWriter.h"
@@ -222,6 +226,25 @@ TEST_F(WindowRun, WithoutADisplayItSaysSoInOneLineAndStops) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(folder / "never.png"));
+}
+
+// The window comes from the desktop library: without a usable one the run stops with one line
+// that says so, as it does without a display.
+TEST_F(WindowRun, WithoutItsDesktopLibraryTheWindowIsOneLineAndNoHost) {
+    std::ofstream(folder / "not-a-library.so") << "text, not a shared library";
+    for (const char* library : {"absent.so", "not-a-library.so"}) {
+        SCOPED_TRACE(library);
+        platform::LogCapture log;
+        HostOptions options;
+        options.contentDir = folder / "content";
+        options.dataDir = folder / "data";
+        options.presentation = HostOptions::Presentation::Window;
+        options.desktopLibrary = folder / library;
+        EXPECT_EQ(GameHost::Create(options), nullptr);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("the window library cannot be loaded"));
+        EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("--headless"));
+    }
 }
 
 }  // namespace

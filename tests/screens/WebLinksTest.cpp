@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "LocalHttpServer.h"
+#include "platform/backends/curl/CurlWebTransport.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceIdentity.h"
@@ -121,7 +122,8 @@ struct MoreGamesButton {
 
     static constexpr const char* kDesignersLink = "https://example.com/designers-more-games";
     Links links{Links::Handler::LogOnly};
-    WebFetch web;
+    platform::CurlWebTransport curl;
+    WebFetch web{&curl};
     World world;
     platform::ServiceAttachment attachedLinks{world, links};
     platform::ServiceAttachment attachedWeb{world, web};
@@ -182,7 +184,7 @@ TEST(WebLinksTest, APressBeforeTheFetchHasEndedOpensTheDesignersLink) {
 }
 
 TEST(WebLinksTest, ALoaderWithoutAButtonOnItsObjectSaysSo) {
-    WebFetch web(WebFetch::Network::Offline);
+    WebFetch web(nullptr);  // offline
     World world;
     platform::ServiceAttachment attachedWeb(world, web);
     LogCapture log;

@@ -15,9 +15,29 @@ FrameComposer::FrameComposer(World& world, TextRasterizer* fonts, std::filesyste
     world_.SetService<SceneRenderer>(&renderer_);
     world_.SetService<ScreenCapture>(&capture_);
     world_.SetService<FrameComposer>(this);
+    // A screen's frame is megabytes the system hands over page by page as they are first
+    // written: that happens on another thread while the first scene loads, not in the first
+    // frame.
+    const Screen& screen = world_.GetScreen();
+    frameMemoryReady_ = std::async(std::launch::async, [this, width = std::max(0, screen.width),
+                                                        height = std::max(0, screen.height)] {
+        frame_.Resize(width, height);
+    });
+}
+
+void FrameComposer::WaitForFrameMemory() const {
+    if (frameMemoryReady_.valid()) {
+        frameMemoryReady_.get();
+    }
+}
+
+const FrameBuffer& FrameComposer::Frame() const {
+    WaitForFrameMemory();
+    return frame_;
 }
 
 FrameComposer::~FrameComposer() {
+    WaitForFrameMemory();
     if (world_.FindService<SceneRenderer>() == &renderer_) {
         world_.SetService<SceneRenderer>(nullptr);
     }
@@ -40,6 +60,7 @@ const FrameBuffer& FrameComposer::FinishFrame() {
     overlays_.Draw(std::max(0, screen.width), std::max(0, screen.height),
                    [this](const OverlayDrawList& overlay) { renderer_.RecordOverlay(overlay); });
     // Only what changed since the last frame is drawn, all passes at once.
+    WaitForFrameMemory();
     renderer_.DrawChanges(frame_);
     capture_.TakeFrame(frame_);
     renderer_.EndFrame();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <string_view>
 
 #include "platform/render/FrameBuffer.h"
@@ -52,7 +53,7 @@ public:
     }
     size_t OverlayCount() const { return overlays_.Count(); }
 
-    const FrameBuffer& Frame() const { return frame_; }
+    const FrameBuffer& Frame() const;
     FrameRenderer& Renderer() { return renderer_; }
     const FrameRenderer& Renderer() const { return renderer_; }
     ScreenCapture& Capture() { return capture_; }
@@ -64,6 +65,10 @@ private:
     GuiDrawList& labels_;  // in the world's storage
     OverlayPass overlays_;
     FrameBuffer frame_;
+    // The frame's memory being made ready on another thread; frame_ is not touched here
+    // before it is.
+    void WaitForFrameMemory() const;
+    mutable std::future<void> frameMemoryReady_;
 };
 
 }  // namespace platform

@@ -1,9 +1,6 @@
 #include "platform/services/WebFetch.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
-#include <mutex>
 
 #include "platform/base/Log.h"
 #include "platform/base/TextCompare.h"
@@ -47,66 +44,10 @@ bool IsWebAddress(std::string_view url) {
     return startsWith("http://") || startsWith("https://");
 }
 
-struct Transfer {
-    FetchState* state;
-    size_t maxBodyBytes;
-    bool tooLarge = false;
-};
-
-size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (transfer->state->body.size() + bytes > transfer->maxBodyBytes) {
-        transfer->tooLarge = true;
-        return 0;  // makes curl end the transfer with an error
-    }
-    transfer->state->body.append(data, bytes);
-    return bytes;
-}
-
-int CheckAbandoned(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* transfer = static_cast<const Transfer*>(user);
-    return transfer->state->abandoned.load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-void Fetch(FetchState& state, const WebFetch::Limits& limits) {
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) {
-        state.Finish(false, "libcurl could not start a transfer");
-        return;
-    }
-    Transfer transfer{&state, limits.maxBodyBytes};
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, state.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limits.totalTimeout.count()));
-    // A body announced as larger than the cap is refused before it is sent.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
-    // Time-outs without signals: the game has other threads.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "DressUp");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ReceiveBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbandoned);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (result == CURLE_OK) {
-        state.Finish(true, {});
-    } else if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        state.Finish(false, fmt::format("the body is larger than {} bytes", limits.maxBodyBytes));
-    } else {
-        state.Finish(false, errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
-    }
+void Fetch(FetchState& state, WebTransport& transport, const WebFetchLimits& limits) {
+    std::string failure = transport.Transfer(state.url, limits, state.body, state.abandoned);
+    const bool received = failure.empty();
+    state.Finish(received, std::move(failure));
 }
 
 std::shared_ptr<FetchState> EndedState(std::string url, std::string body, bool received,
@@ -151,16 +92,8 @@ const std::string& WebRequest::Url() const {
     return state_->url;
 }
 
-WebFetch::WebFetch(Network network) : WebFetch(network, Limits{}) {}
-
-WebFetch::WebFetch(Network network, Limits limits) : network_(network), limits_(limits) {
-    if (network_ == Network::Online) {
-        // Once per process and before any worker exists: libcurl's global set-up is not
-        // thread-safe.
-        static std::once_flag curlReady;
-        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
-}
+WebFetch::WebFetch(WebTransport* transport, Limits limits)
+    : transport_(transport), limits_(limits) {}
 
 WebFetch::~WebFetch() {
     for (Worker& worker : workers_) {
@@ -177,7 +110,7 @@ std::unique_ptr<WebRequest> WebFetch::Get(std::string url) {
         return std::make_unique<WebRequest>(
             EndedState(std::move(url), {}, false, "only http and https addresses are fetched"));
     }
-    if (network_ == Network::Offline) {
+    if (transport_ == nullptr) {
         auto answer = offlineAnswers_.find(url);
         if (answer != offlineAnswers_.end()) {
             return std::make_unique<WebRequest>(
@@ -189,7 +122,8 @@ std::unique_ptr<WebRequest> WebFetch::Get(std::string url) {
     auto state = std::make_shared<FetchState>();
     state->url = std::move(url);
     // The worker holds the state, never the request: a request may go while its worker runs.
-    std::thread thread([state, limits = limits_] { Fetch(*state, limits); });
+    std::thread thread(
+        [state, transport = transport_, limits = limits_] { Fetch(*state, *transport, limits); });
     workers_.push_back(Worker{std::move(thread), state});
     return std::make_unique<WebRequest>(std::move(state));
 }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/WebTransport.h"
+
 namespace platform {
 
 class Component;
@@ -43,7 +45,8 @@ private:
     bool reported_ = false;
 };
 
-// Fetches small texts from the web with libcurl. Its promises:
+// Fetches small texts from the web, through a transport (the desktop library's uses libcurl).
+// Its promises:
 //
 // - Only http and https addresses are fetched, and redirects are followed only to http and
 //   https addresses (at most maxRedirects of them).
@@ -54,22 +57,18 @@ private:
 // - The status of the response is not judged: an error page's body is the text received.
 // - Fetches run on worker threads; the service joins them all when it goes, abandoning those
 //   still under way.
-// - An offline service (headless runs, which must repeat exactly) reaches no network: a fetch
-//   ends at once, with the answer set for its address by SetOfflineAnswer, or with nothing.
+// - An offline service (one without a transport: headless runs, which must repeat exactly)
+//   reaches no network: a fetch ends at once, with the answer set for its address by
+//   SetOfflineAnswer, or with nothing.
 //
 // The game host attaches one to its world.
 class WebFetch {
 public:
     enum class Network { Online, Offline };
-    struct Limits {
-        std::chrono::milliseconds connectTimeout{5000};
-        std::chrono::milliseconds totalTimeout{10000};
-        size_t maxBodyBytes = 64 * 1024;
-        long maxRedirects = 5;
-    };
+    using Limits = WebFetchLimits;
 
-    explicit WebFetch(Network network = Network::Online);
-    WebFetch(Network network, Limits limits);
+    // Online through `transport`, which must outlive the service; offline when null.
+    explicit WebFetch(WebTransport* transport, Limits limits = {});
     ~WebFetch();
     WebFetch(const WebFetch&) = delete;
     WebFetch& operator=(const WebFetch&) = delete;
@@ -79,7 +78,9 @@ public:
 
     // What an offline service answers for `url`, as if a server had sent that body.
     void SetOfflineAnswer(std::string url, std::string body);
-    Network GetNetwork() const { return network_; }
+    Network GetNetwork() const {
+        return transport_ != nullptr ? Network::Online : Network::Offline;
+    }
 
     // Starts a fetch with the service attached to the asker's world; without one, one error
     // line (once per asking component) names the service, and the request ends at once with
@@ -93,7 +94,7 @@ private:
     };
     void JoinEndedWorkers();
 
-    Network network_;
+    WebTransport* transport_;
     Limits limits_;
     std::map<std::string, std::string> offlineAnswers_;
     std::vector<Worker> workers_;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "platform/backends/sdl/SdlTtfTextRasterizer.h"
+#include "platform/backends/freetype/FreeTypeTextRasterizer.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
@@ -26,11 +26,11 @@ using namespace platform::testing;
 
 namespace {
 
-std::unique_ptr<SdlTtfTextRasterizer> OpenTestFonts() {
+std::unique_ptr<FreeTypeTextRasterizer> OpenTestFonts() {
     const std::filesystem::path folder = RENDER_TEST_FONT_DIR;
     std::string problem;
-    return SdlTtfTextRasterizer::Open(folder / "DejaVuSans.ttf", folder / "DejaVuSans-Oblique.ttf",
-                                      problem);
+    return FreeTypeTextRasterizer::Open(folder / "DejaVuSans.ttf",
+                                        folder / "DejaVuSans-Oblique.ttf", problem);
 }
 
 Texture& Pattern(World& world, int w, int h, int seed) {
@@ -94,7 +94,7 @@ protected:
         return Place(parent, at, size).AddComponent<Image>();
     }
 
-    std::unique_ptr<SdlTtfTextRasterizer> fonts = OpenTestFonts();
+    std::unique_ptr<FreeTypeTextRasterizer> fonts = OpenTestFonts();
     SpriteRenderer* background = nullptr;
     std::vector<SpriteRenderer*> parts;
     Image* button = nullptr;

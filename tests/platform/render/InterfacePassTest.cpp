@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "RenderTestSupport.h"
-#include "platform/backends/sdl/SdlTtfTextRasterizer.h"
+#include "platform/backends/freetype/FreeTypeTextRasterizer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Image.h"
@@ -16,11 +16,11 @@ using namespace platform::testing;
 
 namespace {
 
-std::unique_ptr<SdlTtfTextRasterizer> OpenTestFonts() {
+std::unique_ptr<FreeTypeTextRasterizer> OpenTestFonts() {
     const std::filesystem::path folder = RENDER_TEST_FONT_DIR;
     std::string problem;
-    auto fonts = SdlTtfTextRasterizer::Open(folder / "DejaVuSans.ttf",
-                                            folder / "DejaVuSans-Oblique.ttf", problem);
+    auto fonts = FreeTypeTextRasterizer::Open(folder / "DejaVuSans.ttf",
+                                              folder / "DejaVuSans-Oblique.ttf", problem);
     EXPECT_NE(fonts, nullptr) << problem;
     return fonts;
 }
@@ -83,7 +83,7 @@ protected:
     World world;
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
-    std::unique_ptr<SdlTtfTextRasterizer> fonts = OpenTestFonts();
+    std::unique_ptr<FreeTypeTextRasterizer> fonts = OpenTestFonts();
     std::unique_ptr<FrameRenderer> renderer =
         std::make_unique<FrameRenderer>(world, fonts.get(), FrameRenderer::Options{1});
     FrameBuffer frame;
@@ -240,6 +240,31 @@ TEST_F(TextDrawing, TextInksPixelsInsideItsRectangleOnly) {
     EXPECT_EQ(CountNot(kBlack, 0, 0, 200, 100), inked);
     // Upper-left alignment: the ink starts at the left edge, not in the middle.
     EXPECT_GT(CountNot(kBlack, 20, 20, 40, 60), 0);
+}
+
+// Where a line lands: its first line's baseline `ascent` pixels below the rectangle's top, its
+// ink from the left edge plus the letter's side bearing.
+TEST_F(TextDrawing, AnUpperLeftLineSitsOnTheBaselineAscentPixelsBelowTheTop) {
+    ASSERT_NE(fonts, nullptr);
+    AddText({10, 10, 60, 20}, "H");  // 120 x 40 pixels at (20, 20); its top is row 60
+    Draw();
+    int lowest = 1000;
+    int highest = -1;
+    int leftmost = 1000;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (At(x, y) != kBlack) {
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+                leftmost = std::min(leftmost, x);
+            }
+        }
+    }
+    const FontMetrics metrics = fonts->Metrics({20, false});
+    EXPECT_EQ(lowest, 60 - metrics.ascent);  // the baseline row, screen rows counted upwards
+    EXPECT_LT(highest, 60);
+    EXPECT_GE(leftmost, 20);
+    EXPECT_LE(leftmost, 23);
 }
 
 TEST_F(TextDrawing, AlignmentMovesTheInk) {

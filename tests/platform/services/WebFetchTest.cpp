@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LocalHttpServer.h"
+#include "platform/backends/curl/CurlWebTransport.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 
@@ -23,6 +24,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing_support::LocalHttpServer;
+
+// The network the game's window runs use.
+platform::CurlWebTransport& Curl() {
+    static platform::CurlWebTransport curl;
+    return curl;
+}
 
 // Polls as a frame task would, without frames; the server answers in milliseconds.
 bool WaitUntilDone(WebRequest& request) {
@@ -77,7 +84,7 @@ TEST(WebFetchTest, TheBodyComesBackExactlyAsSentWhateverTheStatus) {
         server.Serve("/final", {200, "the end", {}, true, false});
         server.Serve("/loop", {302, "", {"Location: /loop"}, true, false});
         server.Serve("/file", c.response);
-        WebFetch web;
+        WebFetch web{&Curl()};
         std::unique_ptr<WebRequest> request = web.Get(server.Url("/file"));
         ASSERT_TRUE(WaitUntilDone(*request)) << c.name;
         EXPECT_EQ(request->Text(), c.expectedText) << c.name;
@@ -86,7 +93,7 @@ TEST(WebFetchTest, TheBodyComesBackExactlyAsSentWhateverTheStatus) {
 }
 
 TEST(WebFetchTest, NothingReceivedIsTheEmptyTextAndOneLogLine) {
-    WebFetch web;
+    WebFetch web{&Curl()};
     LogCapture log;
     const std::string url = LocalHttpServer::UrlWithoutServer("/more.txt");
     std::unique_ptr<WebRequest> request = web.Get(url);
@@ -100,7 +107,7 @@ TEST(WebFetchTest, NothingReceivedIsTheEmptyTextAndOneLogLine) {
 
 TEST(WebFetchTest, OnlyWebAddressesAreFetched) {
     LocalHttpServer server;
-    WebFetch web;
+    WebFetch web{&Curl()};
     for (const char* url :
          {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "127.0.0.1/x", "gopher://127.0.0.1/"}) {
         std::unique_ptr<WebRequest> request = web.Get(url);
@@ -114,7 +121,7 @@ TEST(WebFetchTest, OnlyWebAddressesAreFetched) {
 TEST(WebFetchTest, TheTextIsEmptyUntilTheFetchHasEnded) {
     LocalHttpServer server;
     server.Serve("/slow", {200, "late", {}, true, true});
-    WebFetch web;
+    WebFetch web{&Curl()};
     std::unique_ptr<WebRequest> request = web.Get(server.Url("/slow"));
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(request->Text(), "");
@@ -128,7 +135,7 @@ TEST(WebFetchTest, AServerThatNeverAnswersRunsIntoTheTimeOut) {
     server.Serve("/stall", {200, "never", {}, true, true});
     WebFetch::Limits limits;
     limits.totalTimeout = std::chrono::milliseconds(200);
-    WebFetch web(WebFetch::Network::Online, limits);
+    WebFetch web(&Curl(), limits);
     std::unique_ptr<WebRequest> request = web.Get(server.Url("/stall"));
     ASSERT_TRUE(WaitUntilDone(*request));
     EXPECT_EQ(request->Text(), "");
@@ -139,7 +146,7 @@ TEST(WebFetchTest, ARequestDroppedWhileItWaitsIsAbandonedAndTheServiceStillEnds)
     LocalHttpServer server;
     server.Serve("/stall", {200, "never", {}, true, true});
     {
-        WebFetch web;  // the default time-outs are far longer than this test may take
+        WebFetch web{&Curl()};  // the default time-outs are far longer than this test may take
         std::unique_ptr<WebRequest> request = web.Get(server.Url("/stall"));
         request.reset();
     }  // joins its worker, which gave up at its next progress check
@@ -149,7 +156,7 @@ TEST(WebFetchTest, ARequestDroppedWhileItWaitsIsAbandonedAndTheServiceStillEnds)
 TEST(WebFetchTest, AnOfflineServiceAnswersFromItsTableAndReachesNoNetwork) {
     LocalHttpServer server;
     server.Serve("/more.txt", {200, "from the network", {}, true, false});
-    WebFetch web(WebFetch::Network::Offline);
+    WebFetch web(nullptr);  // offline
     web.SetOfflineAnswer(server.Url("/more.txt"), "https://example.com/offline\n");
     LogCapture log;
 
