@@ -180,17 +180,23 @@ void ReportScaledCopies(benchmark::State& state, const FrameRenderer& renderer) 
     state.counters["copies"] = double(renderer.ScaledCopies().CopyCount());
 }
 
-// One whole frame: the frame loop's logic and the drawing of the scene, interface and labels,
-// all of it drawn (as when the camera moves).
-void BM_DressUpFrame(benchmark::State& state) {
-    DressUpScene scene(int(state.range(0)));
-    scene.world.Step();  // textures' spans and text masks are made on the first frame
+// Times frames drawn whole (as when the camera moves), after a first one that makes the
+// textures' spans and text masks.
+void RedrawWholeFrames(DressUpScene& scene, benchmark::State& state) {
+    scene.world.Step();
     for (auto _ : state) {
         scene.backend->Composer().Renderer().RedrawWholeNextFrame();
         scene.world.Step();
     }
     benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
     ReportScaledCopies(state, scene.backend->Composer().Renderer());
+}
+
+// One whole frame: the frame loop's logic and the drawing of the scene, interface and labels,
+// all of it drawn (as when the camera moves).
+void BM_DressUpFrame(benchmark::State& state) {
+    DressUpScene scene(int(state.range(0)));
+    RedrawWholeFrames(scene, state);
 }
 BENCHMARK(BM_DressUpFrame)
     ->ArgName("threads")
@@ -206,13 +212,7 @@ void BM_DressUpFrameZoomed(benchmark::State& state) {
     DressUpScene scene(int(state.range(0)));
     scene.camera->orthographicSize = 9.6f / 2.5f;
     scene.camera->GetTransform().SetLocalPosition({0, 2, -10});
-    scene.world.Step();
-    for (auto _ : state) {
-        scene.backend->Composer().Renderer().RedrawWholeNextFrame();
-        scene.world.Step();
-    }
-    benchmark::DoNotOptimize(scene.backend->LastFrame().Data());
-    ReportScaledCopies(state, scene.backend->Composer().Renderer());
+    RedrawWholeFrames(scene, state);
 }
 BENCHMARK(BM_DressUpFrameZoomed)
     ->ArgName("threads")
@@ -224,7 +224,7 @@ BENCHMARK(BM_DressUpFrameZoomed)
 
 // The frames right after the zoomed camera comes to rest somewhere new (a fraction of a pixel
 // from where it was, so every picture is drawn a new way): for a few frames the pictures are
-// drawn as usual, then their scaled copies are made, a few megabytes a frame, then they are
+// drawn as usual, then their scaled copies are made, 2 MB a frame, then they are
 // drawn from them. The time is that of the eight frames; the counter is the slowest of them.
 void BM_DressUpFrameZoomedSettling(benchmark::State& state) {
     DressUpScene scene(int(state.range(0)));

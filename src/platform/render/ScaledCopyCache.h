@@ -78,7 +78,7 @@ public:
         uint64_t framesBeforeCopy = 3;
         // The rows of copies made in one frame, at most: a frame that makes rows pays for
         // fresh memory as well as for the sampling (together about 1 ms a megabyte on one
-        // thread here), so a screen's worth is made over a few frames; rows past it are drawn
+        // desktop core), so a screen's worth is made over a few frames; rows past it are drawn
         // as usual until their turn.
         int64_t bytesMadePerFrame = int64_t(2) << 20;
         // Only pictures that cover at least this many pixels get a copy.
