@@ -31,11 +31,12 @@ FirstKeeper& AddKeeper(World& world) {
 TEST(ProcessWide, FirstCreatedWinsInItsWorldAndALaterCopyThereGoes) {
     World world;
     FirstKeeper& first = AddKeeper(world);
-    platform::GameObject& later = world.CreateObject("Later");
-    FirstKeeper& copy = later.AddComponent<FirstKeeper>();
+    // The copy's object goes at the end of the frame of its Awake, so it is only looked at
+    // through a reference afterwards.
+    const platform::Ref<FirstKeeper> copy(&world.CreateObject("Later").AddComponent<FirstKeeper>());
     world.Step();
     EXPECT_TRUE(first.claimed);
-    EXPECT_FALSE(copy.claimed);
+    EXPECT_FALSE(copy.IsAlive());
     EXPECT_EQ(game::InstanceIn(FirstKeeper::instance, world), &first);
     EXPECT_EQ(world.Find("Later"), nullptr);
 }
