@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace adscenario;
+using namespace scenario;
 
 // A first game: the loading screen with its banner, the doll selection, a doll started (which
 // makes the next start a returning player's), the status panel opened by eleven presses.
@@ -45,15 +45,16 @@ quit
 )script";
 
 TEST(AdsScenario, TheBannerStaysOnTopAndTheHiddenPanelShowsTheAdState) {
-    Folder out;
-    ASSERT_EQ(Play(kFirstGame, out.Path(), out.Path() / "data"), 0) << Read(out.Path() / "run.log");
+    TempFolder out;
+    ASSERT_EQ(PlayOnAndroid(kFirstGame, out.Path(), out.Path() / "data"), 0)
+        << ReadText(out.Path() / "run.log");
     // The banner's strip, 56 units of 3 pixels, over the top of both screens.
     for (const char* shot : {"loading.png", "dressing.png"}) {
-        platform::DecodedImage image = Png(out.Path() / shot);
+        platform::DecodedImage image = ReadPng(out.Path() / shot);
         EXPECT_EQ(Pixel(image, 540, 160), (std::array<int, 3>{41, 46, 56})) << shot;
         EXPECT_NE(Pixel(image, 540, 172), (std::array<int, 3>{41, 46, 56})) << shot;
     }
-    nlohmann::json dump = nlohmann::json::parse(Read(out.Path() / "dressing.json"));
+    nlohmann::json dump = nlohmann::json::parse(ReadText(out.Path() / "dressing.json"));
     const nlohmann::json& ads = dump["adNetwork"];
     EXPECT_EQ(ads["initialization"], "initialised");
     std::vector<std::string> kinds;
@@ -62,7 +63,7 @@ TEST(AdsScenario, TheBannerStaysOnTopAndTheHiddenPanelShowsTheAdState) {
         EXPECT_EQ(h["state"], "loaded") << h.dump();
     }
     EXPECT_THAT(kinds, ::testing::UnorderedElementsAre("banner", "interstitial", "rewarded"));
-    const std::string log = Read(out.Path() / "run.log");
+    const std::string log = ReadText(out.Path() / "run.log");
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     // The panel's line, as the dump shows its text.
     EXPECT_NE(dump.dump().find("init:Finish(1), ad:<color=green>true</color>, ld:<color=green>"
@@ -71,9 +72,9 @@ TEST(AdsScenario, TheBannerStaysOnTopAndTheHiddenPanelShowsTheAdState) {
 }
 
 TEST(AdsScenario, AReturningPlayersInterstitialTakesEveryTouchUntilItIsClosed) {
-    Folder out;
+    TempFolder out;
     const fs::path data = out.Path() / "data";
-    ASSERT_EQ(Play(kFirstGame, out.Path(), data), 0) << Read(out.Path() / "run.log");
+    ASSERT_EQ(PlayOnAndroid(kFirstGame, out.Path(), data), 0) << ReadText(out.Path() / "run.log");
     // The second start: the interstitial half a second into the dress-up screen; a person
     // closes it.
     const std::string second = R"script(
@@ -94,21 +95,21 @@ wait-frames 2
 expect-object PanelDollSelection inactive
 quit
 )script";
-    ASSERT_EQ(Play(second, out.Path(), data, {"--ad", "viewer=player"}), 0)
-        << Read(out.Path() / "run.log");
-    platform::DecodedImage shown = Png(out.Path() / "interstitial.png");
+    ASSERT_EQ(PlayOnAndroid(second, out.Path(), data, {"--ad", "viewer=player"}), 0)
+        << ReadText(out.Path() / "run.log");
+    platform::DecodedImage shown = ReadPng(out.Path() / "interstitial.png");
     EXPECT_EQ(Pixel(shown, 540, 1900), (std::array<int, 3>{20, 51, 92})) << "covered";
-    platform::DecodedImage closed = Png(out.Path() / "closed.png");
+    platform::DecodedImage closed = ReadPng(out.Path() / "closed.png");
     EXPECT_NE(Pixel(closed, 540, 1900), (std::array<int, 3>{20, 51, 92}));
 }
 
 TEST(AdsScenario, TheSameScriptOnAnEmptyDataFolderRepeatsFrameForFrame) {
-    Folder first;
-    Folder second;
-    ASSERT_EQ(Play(kFirstGame, first.Path(), first.Path() / "data"), 0);
-    ASSERT_EQ(Play(kFirstGame, second.Path(), second.Path() / "data"), 0);
+    TempFolder first;
+    TempFolder second;
+    ASSERT_EQ(PlayOnAndroid(kFirstGame, first.Path(), first.Path() / "data"), 0);
+    ASSERT_EQ(PlayOnAndroid(kFirstGame, second.Path(), second.Path() / "data"), 0);
     for (const char* file : {"loading.png", "dressing.png", "dressing.json"}) {
-        EXPECT_EQ(Read(first.Path() / file), Read(second.Path() / file)) << file;
+        EXPECT_EQ(ReadText(first.Path() / file), ReadText(second.Path() / file)) << file;
     }
 }
 

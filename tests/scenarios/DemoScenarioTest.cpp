@@ -3,140 +3,20 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <span>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/App.h"
-#include "app/AppOptions.h"
+#include "ScenarioSupport.h"
 #include "app/ContentCheck.h"
-#include "platform/content/PngDecoder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() / ("dressup-scenario-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the app headless on the demo content with `script`, where $OUT stands for `out`.
-int RunDemo(std::string script, const fs::path& out) {
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
-        script.replace(at, 4, out.string());
-    }
-    fs::path scriptFile = out / "demo.script";
-    std::ofstream(scriptFile) << script;
-    std::vector<std::string> arguments = {"dressup",    "--headless",
-                                          "--content",  DEMO_CONTENT,
-                                          "--data-dir", (out / "data").string(),
-                                          "--script",   scriptFile.string(),
-                                          "--log",      (out / "run.log").string()};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-        argv.push_back(a.data());
-    }
-    app::AppOptions options;
-    if (auto exitCode = app::ParseCommandLine(int(argv.size()), argv.data(), options)) {
-        return *exitCode;
-    }
-    return app::RunApp(options);
-}
-
-// The object at `path` ("Canvas/TopBar/BtnBlur") of a scene dump, or null.
-const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& path) {
-    size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const nlohmann::json& o : objects) {
-        if (o["name"] == head) {
-            return slash == std::string::npos ? &o
-                                              : FindObject(o["children"], path.substr(slash + 1));
-        }
-    }
-    return nullptr;
-}
-
-nlohmann::json SpriteOf(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* object = FindObject(dump["objects"], path);
-    if (object == nullptr) {
-        return "no object " + path;
-    }
-    for (const nlohmann::json& c : (*object)["components"]) {
-        if (c["class"] == "Image") {
-            return c["fields"]["sprite"]["value"]["asset"];
-        }
-    }
-    return "no image on " + path;
-}
-
-platform::DecodedImage ReadPng(const fs::path& file) {
-    std::string bytes = ReadText(file);
-    platform::DecodedImage image;
-    std::string problem;
-    EXPECT_TRUE(platform::DecodePng(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
-        << file << ": " << problem;
-    return image;
-}
-
-// Mean colour of a square of the picture around (x, y), y from the top.
-std::array<double, 3> MeanColour(const platform::DecodedImage& image, int x, int y, int half) {
-    std::array<double, 3> sum{};
-    int n = 0;
-    for (int py = y - half; py <= y + half; ++py) {
-        for (int px = x - half; px <= x + half; ++px) {
-            const uint8_t* p = &image.rgba[(size_t(py) * image.width + px) * 4];
-            for (int c = 0; c < 3; ++c) {
-                sum[c] += p[c];
-            }
-            ++n;
-        }
-    }
-    for (double& s : sum) {
-        s /= n;
-    }
-    return sum;
-}
-
-double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-    double d = 0;
-    for (int c = 0; c < 3; ++c) {
-        d += (a[c] - b[c]) * (a[c] - b[c]);
-    }
-    return std::sqrt(d);
-}
+using namespace scenario;
 
 constexpr const char* kPickDoll = R"script(
 wait-seconds 6.2

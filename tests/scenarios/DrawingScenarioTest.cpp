@@ -3,79 +3,29 @@
 // on.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/App.h"
-#include "app/AppOptions.h"
+#include "ScenarioSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace scenario;
 
 class DrawingScenario : public ::testing::Test {
 protected:
-    DrawingScenario() {
-        static std::atomic<int> counter{0};
-        out_ = fs::temp_directory_path() /
-               ("dressup-drawing-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(out_);
-        fs::create_directories(out_);
-    }
-    ~DrawingScenario() override {
-        std::error_code ignored;
-        fs::remove_all(out_, ignored);
-    }
-
-    // Runs the dress-up scene headless with `script` ($OUT stands for the output folder).
-    int Run(std::string script) {
-        for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
-            script.replace(at, 4, out_.string());
-        }
-        std::ofstream(out_ / "run.script") << script;
-        std::vector<std::string> arguments = {"dressup",
-                                              "--headless",
-                                              "--content",
-                                              DEMO_CONTENT,
-                                              "--scene",
-                                              "GameDressUp",
-                                              "--stats",
-                                              "--data-dir",
-                                              (out_ / "data").string(),
-                                              "--script",
-                                              (out_ / "run.script").string(),
-                                              "--log",
-                                              (out_ / "run.log").string()};
-        std::vector<char*> argv;
-        for (std::string& a : arguments) {
-            argv.push_back(a.data());
-        }
-        app::AppOptions options;
-        if (auto exitCode = app::ParseCommandLine(int(argv.size()), argv.data(), options)) {
-            return *exitCode;
-        }
-        return app::RunApp(options);
+    // Runs the dress-up scene headless with `script` ($OUT stands for the output folder),
+    // with a --stats line.
+    int Run(const std::string& script) {
+        return RunDemo(script, out_.Path(), {"--scene", "GameDressUp", "--stats"});
     }
     nlohmann::json Drawing(const char* dump) {
-        return nlohmann::json::parse(ReadText(out_ / dump))["drawing"];
+        return nlohmann::json::parse(ReadText(out_.Path() / dump))["drawing"];
     }
-    std::string Log() { return ReadText(out_ / "run.log"); }
+    std::string Log() { return ReadText(out_.Path() / "run.log"); }
 
-    fs::path out_;
+    TempFolder out_;
 };
 
 TEST_F(DrawingScenario, AStillScreenDrawsNothingAndAnItemDrawsPartOfIt) {

@@ -3,116 +3,26 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <atomic>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <span>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "platform/content/PngDecoder.h"
+#include "ScenarioSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace scenario;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ =
-            fs::temp_directory_path() / ("dressup-gallery-scenario-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// Runs the demo with `script` on `platform`, in English.
+int RunGallery(const std::string& script, const fs::path& out,
+               const std::string& platform = "desktop") {
+    return RunDemo(script, out, {"--platform", platform, "--lang", "en"});
 }
 
-// Runs the demo headless with `script` ($OUT is the test's folder) on `platform`.
-int RunDemo(std::string script, const fs::path& out, const std::string& platform = "desktop") {
-    for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
-        script.replace(at, 4, out.string());
-    }
-    const fs::path scriptFile = out / "gallery.script";
-    std::ofstream(scriptFile) << script;
-    std::vector<std::string> arguments = {"dressup",    "--headless",
-                                          "--content",  DEMO_CONTENT,
-                                          "--data-dir", (out / "data").string(),
-                                          "--script",   scriptFile.string(),
-                                          "--log",      (out / "run.log").string(),
-                                          "--platform", platform,
-                                          "--lang",     "en"};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-        argv.push_back(a.data());
-    }
-    app::AppOptions options;
-    if (auto exitCode = app::ParseCommandLine(int(argv.size()), argv.data(), options)) {
-        return *exitCode;
-    }
-    return app::RunApp(options);
-}
-
-platform::DecodedImage ReadPng(const fs::path& file) {
-    const std::string bytes = ReadText(file);
-    platform::DecodedImage image;
-    std::string problem;
-    EXPECT_TRUE(platform::DecodePng(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), image, problem))
-        << file << ": " << problem;
-    return image;
-}
-
-// Mean colour of a square of the picture around (x, y), y from the top.
-std::array<double, 3> MeanColour(const platform::DecodedImage& image, int x, int y, int half) {
-    std::array<double, 3> sum{};
-    int n = 0;
-    for (int py = y - half; py <= y + half; ++py) {
-        for (int px = x - half; px <= x + half; ++px) {
-            const uint8_t* p = &image.rgba[(size_t(py) * image.width + px) * 4];
-            for (int c = 0; c < 3; ++c) {
-                sum[c] += p[c];
-            }
-            ++n;
-        }
-    }
-    for (double& s : sum) {
-        s /= n;
-    }
-    return sum;
-}
-
-double Distance(const platform::DecodedImage& a, const platform::DecodedImage& b, int x, int y) {
-    const std::array<double, 3> ca = MeanColour(a, x, y, 12);
-    const std::array<double, 3> cb = MeanColour(b, x, y, 12);
-    double d = 0;
-    for (int c = 0; c < 3; ++c) {
-        d += (ca[c] - cb[c]) * (ca[c] - cb[c]);
-    }
-    return std::sqrt(d);
+// How far apart the two pictures' colours are around (x, y), y from the top.
+double DistanceAt(const platform::DecodedImage& a, const platform::DecodedImage& b, int x, int y) {
+    return Distance(MeanColour(a, x, y, 12), MeanColour(b, x, y, 12));
 }
 
 constexpr const char* kPickDoll = R"script(
@@ -140,7 +50,7 @@ wait-frames 2
 expect-object PopupScreenshot inactive
 quit
 )script";
-    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    ASSERT_EQ(RunGallery(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
 
     const fs::path saved = out.Path() / "data" / "20240305070809.png";
     ASSERT_TRUE(fs::is_regular_file(saved));
@@ -154,21 +64,20 @@ quit
     // save and music buttons, the banner's strip, the left arrow of the tab strip.
     for (auto [x, y] :
          {std::pair{950, 1360}, std::pair{950, 1040}, std::pair{50, 110}, std::pair{55, 1820}}) {
-        EXPECT_GT(Distance(picture, shown, x, y), 60.0) << x << ", " << y;
+        EXPECT_GT(DistanceAt(picture, shown, x, y), 60.0) << x << ", " << y;
     }
     // The doll's face is as the player saw it, and no popup covers it.
-    EXPECT_LT(Distance(picture, shown, 540, 900), 12.0);
-    EXPECT_LT(Distance(picture, shown, 540, 1150), 12.0);
+    EXPECT_LT(DistanceAt(picture, shown, 540, 900), 12.0);
+    EXPECT_LT(DistanceAt(picture, shown, 540, 1150), 12.0);
     // The popup came afterwards, over the game.
-    EXPECT_GT(Distance(ReadPng(out.Path() / "with-popup.png"), shown, 540, 760), 40.0);
+    EXPECT_GT(DistanceAt(ReadPng(out.Path() / "with-popup.png"), shown, 540, 760), 40.0);
     EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
         << ReadText(out.Path() / "run.log");
 }
 
 // The banner's strip at the top, as the ad network draws it on Android.
 bool ShowsTheBanner(const platform::DecodedImage& image) {
-    const uint8_t* p = &image.rgba[(size_t(160) * image.width + 540) * 4];
-    return p[0] == 41 && p[1] == 46 && p[2] == 56;
+    return Pixel(image, 540, 160) == std::array<int, 3>{41, 46, 56};
 }
 
 TEST(GalleryScenario, OnAndroidTheOutfitPictureGoesToTheAlbumAndTheGalleryWithoutTheBanner) {
@@ -189,7 +98,7 @@ wait-frames 2
 screenshot $OUT/closed.png
 quit
 )script";
-    ASSERT_EQ(RunDemo(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
+    ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
     const fs::path saved = out.Path() / "data" / "DressUpStudio" / "20240305070809.png";
     EXPECT_TRUE(fs::is_regular_file(saved));
     EXPECT_TRUE(ShowsTheBanner(ReadPng(out.Path() / "with-banner.png")));
@@ -222,7 +131,7 @@ wait-frames 2
 expect-object PopupExport inactive
 quit
 )script";
-    ASSERT_EQ(RunDemo(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
+    ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
     EXPECT_TRUE(fs::is_regular_file(out.Path() / "data/Screenshots/DressUp_20240305070809.png"));
     // The dialog's panel is light over a dimmed game.
     platform::DecodedImage dialog = ReadPng(out.Path() / "dialog.png");
@@ -238,7 +147,7 @@ wait-frames 1
 expect-log Screenshot saved to
 quit
 )script";
-    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    ASSERT_EQ(RunGallery(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
     EXPECT_TRUE(fs::is_regular_file(out.Path() / "data/1080_1920_20240305070809.png"));
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace adscenario;
+using namespace scenario;
 
 const std::string kItems = "Canvas/ScrollRectItems/Viewport/PanelItems/";
 
@@ -34,7 +34,7 @@ press BtnWatchVideo
 )script";
 
 TEST(LocksScenario, AWatchedVideoUnlocksTheItemForGood) {
-    Folder out;
+    TempFolder out;
     const fs::path data = out.Path() / "data";
     const std::string script = std::string(kToTheSkirts) + R"script(
 wait-seconds 0.9
@@ -58,18 +58,18 @@ wait-frames 2
 expect-object DialogUnlock active
 quit
 )script";
-    ASSERT_EQ(Play(script, out.Path(), data), 0) << Read(out.Path() / "run.log");
+    ASSERT_EQ(PlayOnAndroid(script, out.Path(), data), 0) << ReadText(out.Path() / "run.log");
 
-    nlohmann::json waiting = nlohmann::json::parse(Read(out.Path() / "waiting.json"));
+    nlohmann::json waiting = nlohmann::json::parse(ReadText(out.Path() / "waiting.json"));
     EXPECT_EQ(FieldOf(waiting, "Canvas/DialogUnlock/BtnWatchVideo", "Button", "interactable"),
               false);
     EXPECT_EQ(waiting["adNetwork"]["showing"], nullptr);
-    nlohmann::json video = nlohmann::json::parse(Read(out.Path() / "video.json"));
+    nlohmann::json video = nlohmann::json::parse(ReadText(out.Path() / "video.json"));
     ASSERT_TRUE(video["adNetwork"]["showing"].is_object());
     EXPECT_EQ(video["adNetwork"]["showing"]["kind"], "rewarded");
     EXPECT_FALSE(FindObject(video["objects"], "Canvas/DialogUnlock")->at("activeSelf"));
     // The reward came: the overlay plays its exit and takes no press until it goes.
-    nlohmann::json unlocking = nlohmann::json::parse(Read(out.Path() / "unlocking.json"));
+    nlohmann::json unlocking = nlohmann::json::parse(ReadText(out.Path() / "unlocking.json"));
     EXPECT_TRUE(FindObject(unlocking["objects"], kItems + "BtnItem3/Lock3")->at("activeSelf"));
     EXPECT_EQ(FieldOf(unlocking, kItems + "BtnItem3/Lock3", "Button", "interactable"), false);
 
@@ -88,11 +88,11 @@ wait-seconds 1
 expect-object Lock3 inactive
 quit
 )script";
-    ASSERT_EQ(Play(again, out.Path(), data), 0) << Read(out.Path() / "run.log");
+    ASSERT_EQ(PlayOnAndroid(again, out.Path(), data), 0) << ReadText(out.Path() / "run.log");
 }
 
 TEST(LocksScenario, WithoutAVideoTheItemIsUnlockedAfterTenSeconds) {
-    Folder out;
+    TempFolder out;
     const std::string script = "ad fill no\n" + std::string(kToTheSkirts) + R"script(
 wait-seconds 9.9
 expect-object DialogUnlock active
@@ -103,15 +103,16 @@ wait-seconds 2.1
 expect-object Lock3 inactive
 quit
 )script";
-    ASSERT_EQ(Play(script, out.Path(), out.Path() / "data"), 0) << Read(out.Path() / "run.log");
-    nlohmann::json unlocked = nlohmann::json::parse(Read(out.Path() / "unlocked.json"));
+    ASSERT_EQ(PlayOnAndroid(script, out.Path(), out.Path() / "data"), 0)
+        << ReadText(out.Path() / "run.log");
+    nlohmann::json unlocked = nlohmann::json::parse(ReadText(out.Path() / "unlocked.json"));
     EXPECT_EQ(FieldOf(unlocked, "Canvas/DialogUnlock/BtnWatchVideo", "Button", "interactable"),
               true);
     EXPECT_EQ(FieldOf(unlocked, "Canvas/DialogUnlock/BtnNoThanks", "Button", "interactable"), true);
 }
 
 TEST(LocksScenario, AVideoClosedEarlyLeavesTheItemLocked) {
-    Folder out;
+    TempFolder out;
     const std::string script = "ad viewer close-early\n" + std::string(kToTheSkirts) + R"script(
 wait-seconds 1.1
 expect-log Opening now
@@ -123,8 +124,10 @@ wait-frames 2
 expect-object DialogUnlock active
 quit
 )script";
-    ASSERT_EQ(Play(script, out.Path(), out.Path() / "data"), 0) << Read(out.Path() / "run.log");
-    EXPECT_EQ(Read(out.Path() / "run.log").find("Player must earn the reward"), std::string::npos);
+    ASSERT_EQ(PlayOnAndroid(script, out.Path(), out.Path() / "data"), 0)
+        << ReadText(out.Path() / "run.log");
+    EXPECT_EQ(ReadText(out.Path() / "run.log").find("Player must earn the reward"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -51,20 +51,18 @@ inline std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
-// Runs the app headless on the demo content with `script`, where $OUT stands for `out`; the log
-// goes to out/run.log.
-inline int RunDemo(std::string script, const fs::path& out,
-                   std::vector<std::string> extraArguments = {}) {
+// Runs the app headless on the demo content with `script`, where $OUT stands for `out`, the
+// data folder `data` and `extraArguments` after the others; the log goes to out/run.log.
+inline int RunDemoWithData(std::string script, const fs::path& out, const fs::path& data,
+                           const std::vector<std::string>& extraArguments = {}) {
     for (size_t at; (at = script.find("$OUT")) != std::string::npos;) {
         script.replace(at, 4, out.string());
     }
-    fs::path scriptFile = out / "demo.script";
+    const fs::path scriptFile = out / "demo.script";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> arguments = {"dressup",    "--headless",
-                                          "--content",  DEMO_CONTENT,
-                                          "--data-dir", (out / "data").string(),
-                                          "--script",   scriptFile.string(),
-                                          "--log",      (out / "run.log").string()};
+    std::vector<std::string> arguments = {
+        "dressup",     "--headless", "--content",         DEMO_CONTENT, "--data-dir",
+        data.string(), "--script",   scriptFile.string(), "--log",      (out / "run.log").string()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& a : arguments) {
@@ -75,6 +73,12 @@ inline int RunDemo(std::string script, const fs::path& out,
         return *exitCode;
     }
     return app::RunApp(options);
+}
+
+// The same with the data folder out/data.
+inline int RunDemo(const std::string& script, const fs::path& out,
+                   const std::vector<std::string>& extraArguments = {}) {
+    return RunDemoWithData(script, out, out / "data", extraArguments);
 }
 
 // The object at `path` ("Canvas/TopBar/BtnBlur") of a dump's object list, or null.
@@ -111,6 +115,27 @@ inline const nlohmann::json* ComponentOf(const nlohmann::json& object, const std
         }
     }
     return nullptr;
+}
+
+// The value of a field of the first component of class `cls` on the object at `path` of a
+// dump, or a text that says what is missing.
+inline nlohmann::json FieldOf(const nlohmann::json& dump, const std::string& path,
+                              const std::string& cls, const std::string& field) {
+    const nlohmann::json* object = FindObject(dump["objects"], path);
+    if (object == nullptr) {
+        return "no object " + path;
+    }
+    const nlohmann::json* component = ComponentOf(*object, cls);
+    if (component == nullptr) {
+        return "no " + cls + " on " + path;
+    }
+    return (*component)["fields"][field]["value"];
+}
+
+// The asset of the sprite that the Image on the object at `path` shows.
+inline nlohmann::json SpriteOf(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json sprite = FieldOf(dump, path, "Image", "sprite");
+    return sprite.is_object() ? sprite["asset"] : sprite;
 }
 
 inline platform::DecodedImage ReadPng(const fs::path& file) {
@@ -150,6 +175,12 @@ inline double Distance(const Rgb& a, const Rgb& b) {
         d += (a[c] - b[c]) * (a[c] - b[c]);
     }
     return std::sqrt(d);
+}
+
+// The pixel at (x, y), y from the top.
+inline std::array<int, 3> Pixel(const platform::DecodedImage& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
 }
 
 // Pixels of the rectangle [x0, x1) x [y0, y1) (y from the top) that are exactly white.
