@@ -6,10 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "../tests/dressup/DressUpFixture.h"
@@ -17,37 +14,7 @@
 #include "ads/CarefulRewardAdmobAds.h"
 #include "ads/InterstitialAds.h"
 #include "platform/services/AdNetwork.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountedAllocations.h"
 
 namespace {
 
@@ -108,14 +75,14 @@ void SteadyFrame(benchmark::State& state, bool withAds) {
             return;
         }
     }
-    const long before = allocations.load();
+    const uint64_t before = bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         rig.world.Step();
         ++frames;
     }
     state.counters["allocationsPerFrame"] =
-        frames == 0 ? 0.0 : double(allocations.load() - before) / double(frames);
+        frames == 0 ? 0.0 : double(bench::AllocationCount() - before) / double(frames);
 }
 
 void BM_SteadyDressUpFrameWithoutAds(benchmark::State& state) {

@@ -3,48 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
-
-// ---- counting allocations -------------------------------------------------------------------
-// Every global new in this program goes through here, so a benchmark can read how many
-// allocations its loop made. Only the count is added; memory still comes from malloc.
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountedAllocations.h"
 
 namespace {
 
@@ -127,15 +90,15 @@ void BM_CopyTemplateAndDestroyPrevious(benchmark::State& state) {
     GameObject& templ = MakeTemplate(world);
     GameObject* previous = &world.Instantiate(templ);
     world.Step();
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         GameObject& copy = world.Instantiate(templ);
         world.Destroy(*previous);
         world.Step();
         previous = &copy;
     }
-    state.counters["allocs"] =
-        benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(bench::AllocationCount() - before),
+                                                  benchmark::Counter::kAvgIterations);
     if (world.RootObjects().size() != 1 || world.Registry().LiveCount() != 32) {
         state.SkipWithError("the copies were not released");
     }
@@ -187,12 +150,12 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         }
     }
     world.Step();
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         world.Step();
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Repetitions(5)->ReportAggregatesOnly(true);
 

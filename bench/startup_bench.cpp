@@ -132,40 +132,16 @@ BENCHMARK(BM_StartUpHost)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Reading the dress-up scene and its templates, building and waking it (pictures are read
-// only as far as their sizes, and start decoding on other threads as their graphics wake).
-void BM_StartUpLoadScene(benchmark::State& state) {
+// Times, in a fresh host each time, the loading of the dress-up scene and, with
+// `firstFrame`, its first frame; the host's making and its teardown are left out.
+void TimeSceneLoad(benchmark::State& state, bool firstFrame) {
     Log::SetStderrEnabled(false);
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<StartUpRig>();
         state.ResumeTiming();
         const bool loaded = rig->Load();
-        state.PauseTiming();
-        rig.reset();
-        if (!loaded) {
-            state.SkipWithError("the scene did not load");
-            break;
-        }
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartUpLoadScene)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// Loading the scene and drawing its first frame, the pictures it shows decoded on the way.
-// Less BM_StartUpLoadScene, this is what the first pictures and the first frame cost.
-void BM_StartUpLoadSceneAndFirstFrame(benchmark::State& state) {
-    Log::SetStderrEnabled(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto rig = std::make_unique<StartUpRig>();
-        state.ResumeTiming();
-        const bool loaded = rig->Load();
-        if (loaded) {
+        if (loaded && firstFrame) {
             rig->host->World().Step();
         }
         state.PauseTiming();
@@ -176,6 +152,23 @@ void BM_StartUpLoadSceneAndFirstFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+}
+
+// Reading the dress-up scene and its templates, building and waking it (pictures are read
+// only as far as their sizes, and start decoding on other threads as their graphics wake).
+void BM_StartUpLoadScene(benchmark::State& state) {
+    TimeSceneLoad(state, false);
+}
+BENCHMARK(BM_StartUpLoadScene)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Loading the scene and drawing its first frame, the pictures it shows decoded on the way.
+// Less BM_StartUpLoadScene, this is what the first pictures and the first frame cost.
+void BM_StartUpLoadSceneAndFirstFrame(benchmark::State& state) {
+    TimeSceneLoad(state, true);
 }
 BENCHMARK(BM_StartUpLoadSceneAndFirstFrame)
     ->Unit(benchmark::kMillisecond)

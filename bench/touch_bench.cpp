@@ -5,13 +5,13 @@
 #include "framework/TouchScreen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/input/InputFramePlatform.h"
 
 namespace {
 
