@@ -4,8 +4,8 @@
 #include <string>
 
 #include "../platform/content/ContentTestSupport.h"
-#include "platform/content/ResourceStore.h"
 #include "platform/base/Log.h"
+#include "platform/content/ResourceStore.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameRenderer.h"
