@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build pkg-config git
+    g++ cmake ninja-build pkg-config git clang-format
     nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libspng-dev
