@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "framework/ProcessWide.h"
-#include "platform/core/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 
@@ -74,7 +74,7 @@ void CarefulAdmobIniter::Reflect(platform::ClassBuilder<CarefulAdmobIniter>& c) 
     c.Name("CarefulAdmobIniter").Base<platform::Component>();
     c.StaticField<&CarefulAdmobIniter::instance>("instance");
     // The atomics are not reflected fields, so they join the start-of-run restore here.
-    platform::detail::AddStaticFieldRestore([] {
+    platform::AddStaticStateRestore([] {
         state.store(InitState::NotStarted);
         initStartTime.store(-1.0f);
         initTime.store(-1.0f);

@@ -114,7 +114,7 @@ void InterstitialAds::Reflect(platform::ClassBuilder<InterstitialAds>& c) {
     c.StaticField<&InterstitialAds::timestampLastInterstitialShown>(
         "timestampLastInterstitialShown");
     // The handle is not a reflected field; it joins the start-of-run restore here.
-    platform::detail::AddStaticFieldRestore([] { adMobInterstitial.reset(); });
+    platform::AddStaticStateRestore([] { adMobInterstitial.reset(); });
 }
 
 }  // namespace game

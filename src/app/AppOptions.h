@@ -39,7 +39,7 @@ struct AppOptions {
     PixelSize windowSize{540, 960};    // the window when it opens, in desktop points
     std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
     std::string language;  // "fr", "de"...; empty: the environment's language
-    bool stats = false;  // a line of drawing statistics when the run ends
+    bool stats = false;    // a line of drawing statistics when the run ends
 
     // The simulated ad network (--ad NAME=VALUE). Unless a viewer is chosen, a window's
     // full-screen ads wait for the player's close button and a headless run's are watched to

@@ -18,7 +18,6 @@ public:
     // The card's button handler.
     void OpenDoll();
 
-
     static void Reflect(platform::ClassBuilder<AnimDollSelection>& c) {
         c.Name("AnimDollSelection").Base<platform::Component>();
         c.Field<&AnimDollSelection::open>("open");

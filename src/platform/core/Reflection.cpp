@@ -9,7 +9,7 @@ std::vector<void (*)()>& StaticFieldRestores() {
 }
 }  // namespace
 
-void detail::AddStaticFieldRestore(void (*restore)()) {
+void AddStaticStateRestore(void (*restore)()) {
     StaticFieldRestores().push_back(restore);
 }
 

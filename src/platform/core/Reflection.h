@@ -197,9 +197,9 @@ ClassInfo& BuildClass();
 // restores them all.
 void RestoreStaticFieldsToProgramStart();
 
-namespace detail {
-void AddStaticFieldRestore(void (*restore)());
-}  // namespace detail
+// Adds `restore` to what RestoreStaticFieldsToProgramStart runs: for process-wide state that is
+// not a reflected static field (a handle, an atomic), so that it starts every run afresh too.
+void AddStaticStateRestore(void (*restore)());
 
 // The class description of T, built once from T::Reflect on first use. Class descriptions are
 // facts about the code, not game state: they never change after they are built.
@@ -298,7 +298,7 @@ public:
         f.isStatic = true;
         f.address = [](Object*) -> void* { return Static; };
         static const V valueAtStart = *Static;
-        detail::AddStaticFieldRestore([] { *Static = valueAtStart; });
+        AddStaticStateRestore([] { *Static = valueAtStart; });
         return FieldOptions(*this, f);
     }
 

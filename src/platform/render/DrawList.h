@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/render/FrameBuffer.h"
 #include "platform/assets/Texture.h"
+#include "platform/render/FrameBuffer.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/core/World.h"
 #include "platform/assets/DecodeAhead.h"
+#include "platform/core/World.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/ui/EventHandlers.h"
 #include "platform/core/ListenerList.h"
+#include "platform/ui/EventHandlers.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/MethodCall.h"
 #include "platform/core/ListenerList.h"
+#include "platform/core/MethodCall.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 

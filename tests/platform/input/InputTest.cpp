@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
-#include "platform/input/ScriptedInputSource.h"
 #include "platform/input/InputFramePlatform.h"
+#include "platform/input/ScriptedInputSource.h"
 
 namespace platform {
 namespace {
@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 // A world whose frames poll scripted input, as the headless app runs it.
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() {    }
+    InputTest() {}
 
     std::vector<TouchPhase> Phases() const {
         std::vector<TouchPhase> out;

@@ -7,13 +7,13 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFramePlatform.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/input/InputFramePlatform.h"
 
 namespace platform::testing {
 
@@ -42,7 +42,8 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
-        world.GetScreen().SetSize(1080, 1920);        canvasObject = &world.CreateObject("Canvas");
+        world.GetScreen().SetSize(1080, 1920);
+        canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
         canvasObject->AddComponent<GraphicRaycaster>();
         eventSystem = &world.CreateObject("EventSystem").AddComponent<EventSystem>();
