@@ -76,9 +76,9 @@ TEST(AdmobTestPanelTest, ADurationIsShownWithUpToSevenSignificantDigits) {
 }
 
 TEST(AdmobTestPanelTest, TheEleventhPressAcrossRunsShowsThePanelAndTheTwelfthHidesIt) {
-    game::testing::AdsTempFolder data;
+    testsupport::TempFolder data{"dressup-ads"};
     {
-        AdsGame first(TestBehaviour(), platform::DevicePlatform::Android, data.Root());
+        AdsGame first(TestBehaviour(), platform::DevicePlatform::Android, data.Path());
         AdmobTestPanel& panel = AddPanel(first);
         for (int press = 1; press <= 6; ++press) {
             panel.OnClick_HiddenClicker();
@@ -87,7 +87,7 @@ TEST(AdmobTestPanelTest, TheEleventhPressAcrossRunsShowsThePanelAndTheTwelfthHid
             EXPECT_TRUE(panel.GetGameObject().IsActiveSelf()) << "only counting";
         }
     }
-    AdsGame second(TestBehaviour(), platform::DevicePlatform::Android, data.Root());
+    AdsGame second(TestBehaviour(), platform::DevicePlatform::Android, data.Path());
     AdmobTestPanel& panel = AddPanel(second);
     panel.GetGameObject().SetActive(false);  // hidden at start
     for (int press = 7; press <= 10; ++press) {

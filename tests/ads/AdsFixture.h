@@ -5,46 +5,21 @@
 // objects by hand. Frames last 1/4 s unless a test says otherwise, so that times add up
 // exactly.
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/GameHost.h"
-#include "platform/core/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace game::testing {
-
-class AdsTempFolder {
-public:
-    AdsTempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dressup-ads-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        root_ = pattern;
-    }
-    ~AdsTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    AdsTempFolder(const AdsTempFolder&) = delete;
-    AdsTempFolder& operator=(const AdsTempFolder&) = delete;
-    const std::filesystem::path& Root() const { return root_; }
-
-private:
-    std::filesystem::path root_;
-};
 
 constexpr double kFrame = 0.25;
 
@@ -64,9 +39,9 @@ struct AdsGame {
                      platform::DevicePlatform device = platform::DevicePlatform::Android,
                      const std::filesystem::path& dataDir = {}) {
         app::HostOptions options;
-        options.contentDir = folder.Root() / "content";
+        options.contentDir = folder.Path() / "content";
         std::filesystem::create_directories(options.contentDir);
-        options.dataDir = dataDir.empty() ? folder.Root() / "data" : dataDir;
+        options.dataDir = dataDir.empty() ? folder.Path() / "data" : dataDir;
         options.clock = app::HostOptions::Clock::Manual;
         options.frameDuration = kFrame;
         options.platform = device;
@@ -103,7 +78,7 @@ struct AdsGame {
         return n;
     }
 
-    AdsTempFolder folder;
+    testsupport::TempFolder folder{"dressup-ads"};
     platform::LogCapture log;
     std::unique_ptr<app::GameHost> host;
 };

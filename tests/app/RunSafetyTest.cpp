@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         UnusableFolder{"ReadOnlyDataFolder",
                        [](const TempFolder& folder) {
+                           // The temporary folder is its owner's alone; the player must reach what
+                           // is in it.
+                           chmod(folder.Path().c_str(), 0755);
                            const fs::path data = folder / "data";
                            WriteSettings(data, Saved());
                            chmod(data.c_str(), 0555);

@@ -8,9 +8,6 @@
 //
 // Header-only, so that the dress-up benchmark builds the same scene.
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,12 +16,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+// By its path: the benchmarks include this header without the tests' include folders.
+#include "../support/TempFolder.h"
 #include "app/GameHost.h"
 #include "dressup/GameDressUp.h"
 #include "platform/anim/Animator.h"
@@ -45,42 +43,12 @@ namespace game::testing {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "dressup-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        root_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
-
 inline json ReadJsonFile(const fs::path& path) {
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot read " + path.string());
     }
     return json::parse(in);
-}
-
-inline void WriteTextFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 // A camera marker of a generated tab: an object below the group's object with a camera that
@@ -147,7 +115,7 @@ public:
         scene = ReadJsonFile(ScenePath());
     }
 
-    fs::path ContentRoot() const { return temp_.Root() / "content"; }
+    fs::path ContentRoot() const { return temp_.Path() / "content"; }
     app::GameHost& Host() { return *host_; }
     fs::path ScenePath() const { return ContentRoot() / "Scenes" / "DressUp.json"; }
 
@@ -178,7 +146,7 @@ public:
         return ReadJsonFile(ContentRoot() / relativePath);
     }
     void WriteContentFile(const std::string& relativePath, const json& file) const {
-        WriteTextFile(ContentRoot() / relativePath, file.dump(2));
+        testsupport::WriteFile(ContentRoot() / relativePath, file.dump(2));
     }
 
     // Replaces the scene's tabs by generated ones, writing their item templates and icons.
@@ -238,7 +206,7 @@ public:
         WriteScene();
         return LoadWrittenScene();
     }
-    void WriteScene() const { WriteTextFile(ScenePath(), scene.dump(2)); }
+    void WriteScene() const { testsupport::WriteFile(ScenePath(), scene.dump(2)); }
     bool LoadWrittenScene() { return loader.LoadScene("DressUp"); }
 
     GameDressUp& Screen() const {
@@ -282,13 +250,13 @@ public:
 private:
     // The fixture's content copied into the temporary folder, and a run built on it as the game
     // builds its own, with nothing drawn and a hand-driven clock.
-    static std::unique_ptr<app::GameHost> CopyAndHost(const TempFolder& temp,
+    static std::unique_ptr<app::GameHost> CopyAndHost(const testsupport::TempFolder& temp,
                                                       const fs::path& dataFolder,
                                                       app::HostOptions::Presentation presentation) {
-        fs::copy(dataFolder, temp.Root() / "content", fs::copy_options::recursive);
+        fs::copy(dataFolder, temp.Path() / "content", fs::copy_options::recursive);
         app::HostOptions options;
-        options.contentDir = temp.Root() / "content";
-        options.dataDir = temp.Root() / "settings";
+        options.contentDir = temp.Path() / "content";
+        options.dataDir = temp.Path() / "settings";
         options.clock = app::HostOptions::Clock::Manual;
         options.frameDuration = kFrameSeconds;
         options.presentation = presentation;
@@ -300,7 +268,7 @@ private:
         return host;
     }
 
-    TempFolder temp_;
+    testsupport::TempFolder temp_{"dressup-test"};
     std::unique_ptr<app::GameHost> host_;
 
 public:
@@ -354,7 +322,7 @@ private:
         json file = json::object();
         file["format"] = 1;
         file["objects"] = json::array({root});
-        WriteTextFile(ContentRoot() / "Templates" / (key + ".json"), file.dump(2));
+        testsupport::WriteFile(ContentRoot() / "Templates" / (key + ".json"), file.dump(2));
     }
 };
 

@@ -4,16 +4,13 @@
 // offscreen on a small screen so that captures write real files, with a hand-driven clock.
 // Scenes are built in code.
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/GameHost.h"
 #include "gallery/ScreenshotManager.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -95,26 +92,6 @@ public:
     platform::GameObject* Find(const std::string& name) const { return world.Find(name); }
 
 private:
-    class TempFolder {
-    public:
-        TempFolder() {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "dressup-gallery-XXXXXX").string();
-            if (mkdtemp(pattern.data()) == nullptr) {
-                throw std::system_error(errno, std::generic_category(), "mkdtemp");
-            }
-            path_ = pattern;
-        }
-        ~TempFolder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
-        }
-        const std::filesystem::path& Path() const { return path_; }
-
-    private:
-        std::filesystem::path path_;
-    };
-
     static std::unique_ptr<app::GameHost> MakeHost(const std::filesystem::path& root,
                                                    platform::DevicePlatform platform) {
         std::filesystem::create_directories(root / "content");
@@ -134,7 +111,7 @@ private:
         return host;
     }
 
-    TempFolder root_;
+    testsupport::TempFolder root_{"dressup-gallery"};
     std::unique_ptr<app::GameHost> host_;
 
 public:

@@ -4,10 +4,8 @@
 // folder, the app run on a script, the scene dump and the screenshots.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "platform/content/PngDecoder.h"
@@ -25,23 +24,10 @@ namespace scenario {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+// The shared temporary folder, under this suite's name.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() / ("dressup-scenario-" + std::to_string(::getpid()) +
-                                             "-t" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempFolder() : testsupport::TempFolder("dressup-scenario") {}
 };
 
 inline std::string ReadText(const fs::path& file) {

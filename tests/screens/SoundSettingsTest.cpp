@@ -3,15 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "TempFolder.h"
 #include "effects/AudioUtils.h"
 #include "effects/MyAudioSettings.h"
 #include "effects/RainDrops.h"
@@ -27,7 +24,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::AudioS;
 using game::AudioUtils;
 using game::Music;
@@ -35,25 +31,6 @@ using game::MyAudioSettings;
 using platform::AudioSource;
 using platform::GameObject;
 using platform::Ref;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "dressup-sound-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A world with a settings store and a silent audio backend that records what plays.
 class SoundTest : public ::testing::Test {
@@ -91,7 +68,7 @@ protected:
         }
     }
 
-    TempFolder folder;
+    testsupport::TempFolder folder{"dressup-sound"};
     std::unique_ptr<platform::SettingsStore> settings;
     platform::World world;
     platform::SilentAudioBackend audio{world.Time()};
@@ -185,7 +162,7 @@ TEST_F(SoundTest, ASetBeforeAnyReadLeavesTheLoadingToTheFirstRead) {
 TEST_F(SoundTest, AnotherWorldReadsTheStoreAgain) {
     MyAudioSettings::SetSoundOn(world, false);
     EXPECT_FALSE(MyAudioSettings::IsSoundOn(world));
-    TempFolder otherFolder;
+    testsupport::TempFolder otherFolder{"dressup-sound"};
     std::string problem;
     auto otherSettings = platform::SettingsStore::Open(otherFolder.Path(), &problem);
     platform::World other;

@@ -28,7 +28,7 @@ struct TexturesRig {
     platform::content_test::TempContent content;
     platform::ManualTimeSource* clock = nullptr;
     platform::World world{MakeClock(clock)};
-    platform::ResourceStore store{world, content.Root() / "Resources"};
+    platform::ResourceStore store{world, content.Path() / "Resources"};
     platform::FrameRenderer renderer{world, nullptr, platform::FrameRenderer::Options{1}};
 
     TexturesRig() {

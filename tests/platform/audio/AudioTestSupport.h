@@ -1,11 +1,9 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/World.h"
 
@@ -18,23 +16,10 @@ inline AudioClip& MakeClip(World& world, std::string name, double seconds) {
     return clip;
 }
 
-// A fresh folder under the system's temporary folder, removed with this object.
-class TempFolder {
+// The shared temporary folder, under this suite's name.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("audio_tests_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path path_;
+    TempFolder() : testsupport::TempFolder("audio_tests") {}
 };
 
 }  // namespace platform::testing

@@ -6,10 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "platform/backends/freetype/FreeTypeTextRasterizer.h"
 #include "platform/base/Log.h"
 
@@ -112,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST(FreeTypeText, AFontGoneBeforeItsFirstUseDrawsNothingAndIsLoggedOnce) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("freetype_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testsupport::TempFolder folder("freetype_test");
     const fs::path copy = folder / "Sans.ttf";
     fs::copy_file(kUpright, copy, fs::copy_options::overwrite_existing);
     std::unique_ptr<FreeTypeTextRasterizer> fonts = OpenFonts(copy, {});
@@ -129,8 +125,6 @@ TEST(FreeTypeText, AFontGoneBeforeItsFirstUseDrawsNothingAndIsLoggedOnce) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_THAT(log.Errors()[0],
                 ::testing::HasSubstr("Cannot open the font " + copy.string() + " at 20 pixels"));
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 // ---- text -----------------------------------------------------------------------------------

@@ -57,7 +57,7 @@ TEST_F(BackgroundRelease, RunsBeforeTheNextFrameUpdatesAndServesEveryRequestUnti
 
 TEST_F(BackgroundRelease, AStoreGoneBeforeItsReleaseRunsLeavesNothingToRun) {
     rig.content.Png("Unused", 2, 2);
-    auto shortLived = std::make_unique<ResourceStore>(rig.world, rig.content.Root() / "Resources");
+    auto shortLived = std::make_unique<ResourceStore>(rig.world, rig.content.Path() / "Resources");
     Ref<Texture> texture = shortLived->Load<Texture>("Unused");
     shortLived->UnloadUnusedAssetsInBackground();
     shortLived.reset();

@@ -313,7 +313,7 @@ TEST(BadContent, SceneNamesThatLeaveTheFolderAreRefused) {
 
 TEST(BadContent, AFolderWhereASceneFileShouldBeIsOneLine) {
     ContentRig rig;
-    std::filesystem::create_directories(rig.content.Root() / "Scenes" / "Odd.json");
+    std::filesystem::create_directories(rig.content.Path() / "Scenes" / "Odd.json");
     LogCapture log;
     EXPECT_FALSE(rig.loader.LoadScene("Odd"));
     EXPECT_THAT(log.Errors(), ElementsAre("Cannot read Scenes/Odd.json: it is not a file"));

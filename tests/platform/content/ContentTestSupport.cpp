@@ -3,37 +3,9 @@
 #include <spng.h>
 #include <stdlib.h>
 
-#include <cerrno>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace platform::content_test {
-
-namespace fs = std::filesystem;
-
-TempContent::TempContent() {
-    std::string pattern = (fs::temp_directory_path() / "content-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    }
-    root_ = pattern;
-}
-
-TempContent::~TempContent() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
-
-void TempContent::Write(const std::string& relativePath, std::string_view text) const {
-    fs::path path = root_ / relativePath;
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
 
 std::vector<uint8_t> TestPixels(int width, int height) {
     std::vector<uint8_t> rgba(size_t(width) * height * 4);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/assets/AssetsClasses.h"
 #include "platform/assets/Sprite.h"
 #include "platform/base/Log.h"
@@ -104,14 +105,11 @@ public:
 
 class TempContent {
 public:
-    TempContent();
-    ~TempContent();
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
-    // Writes a file below the root, creating its folders.
-    void Write(const std::string& relativePath, std::string_view text) const;
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+    // Writes a file below the content folder, creating its folders.
+    void Write(const std::string& relativePath, std::string_view text) const {
+        folder_.Write(relativePath, text);
+    }
     void Scene(const std::string& name, std::string_view text) const {
         Write("Scenes/" + name + ".json", text);
     }
@@ -126,7 +124,7 @@ public:
     void PngAt(const std::string& relativePath, int width, int height) const;
 
 private:
-    std::filesystem::path root_;
+    testsupport::TempFolder folder_{"content-test"};
 };
 
 // RGBA pixels of TempContent::Png.
@@ -139,8 +137,8 @@ struct ContentRig {
     TempContent content;
     World world;
     ClassRegistry classes;
-    ResourceStore resources{world, content.Root() / "Resources"};
-    ContentLoader loader{world, classes, resources, ContentFolder(content.Root())};
+    ResourceStore resources{world, content.Path() / "Resources"};
+    ContentLoader loader{world, classes, resources, ContentFolder(content.Path())};
 
     ContentRig();
     GameObject* Root(std::string_view name) const;

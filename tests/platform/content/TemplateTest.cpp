@@ -186,7 +186,7 @@ TEST(ContentFolder, ListsScenesAndTemplates) {
     content.Template("Items/Hair/hair_01", "{}");
     content.Template("Dolls/doll", "{}");
     content.Write("Templates/readme.txt", "");
-    ContentFolder folder(content.Root());
+    ContentFolder folder(content.Path());
     EXPECT_THAT(folder.SceneNames(), ElementsAre("Levels/Two", "Main"));
     EXPECT_THAT(folder.TemplateKeys(), ElementsAre("Dolls/doll", "Items/Hair/hair_01"));
 }

@@ -2,12 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/base/Log.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/World.h"
@@ -16,30 +15,21 @@
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // A resources folder of its own, with the loader registered.
 struct RenderTextures : ::testing::Test {
-    fs::path folder;
+    testsupport::TempFolder folder{"render-textures"};
     World world;
     std::unique_ptr<ResourceStore> store;
 
     RenderTextures() {
-        std::string pattern = (fs::temp_directory_path() / "render-textures-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        store = std::make_unique<ResourceStore>(world, folder);
+        store = std::make_unique<ResourceStore>(world, folder.Path());
         RegisterRenderTextureLoader(*store);
     }
-    ~RenderTextures() override {
-        store.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     void Write(const std::string& key, const std::string& text) {
-        fs::create_directories((folder / key).parent_path());
-        std::ofstream(folder / (key + ".rendertexture.json")) << text;
+        folder.Write(key + ".rendertexture.json", text);
     }
 };
 

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 #include "CallbackFramePlatform.h"
 #include "RenderTestSupport.h"
+#include "TempFolder.h"
 #include "platform/base/Log.h"
 #include "platform/content/PngDecoder.h"
 #include "platform/render/FrameComposer.h"
@@ -21,33 +20,21 @@ using namespace platform::testing;
 
 namespace {
 
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("capture-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-    // The names of the files in the folder.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
-            if (entry.is_regular_file()) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+using testsupport::TempFolder;
 
-private:
-    std::filesystem::path path_;
-};
+constexpr std::string_view kFolderPrefix = "capture-test";
+
+// The names of the files in the folder and below it, sorted.
+std::vector<std::string> Files(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+        if (entry.is_regular_file()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 DecodedImage ReadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -136,7 +123,7 @@ protected:
         ASSERT_TRUE(asker->result.has_value());
     }
 
-    TempFolder folder;
+    TempFolder folder{kFolderPrefix};
     SolidFont font;
     std::optional<FrameComposer> drawing;
     std::optional<testsupport::CallbackFramePlatform> platform;
@@ -150,7 +137,7 @@ TEST_F(Capture, WritesTheFrameThatAskedAsARealPngInTheDataFolder) {
     const ScreenCapture::Result& result = *asker->result;
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.path, folder.Path() / "shot.png");
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"shot.png"});  // no temporary file left
+    EXPECT_EQ(Files(folder), std::vector<std::string>{"shot.png"});  // no temporary file left
 
     const DecodedImage image = ReadPng(result.path);
     ASSERT_EQ(image.width, 40);
@@ -256,7 +243,7 @@ TEST_F(Capture, AFailureIsReportedAndLogsAndLeavesNothingBehind) {
         << asker->result->error;
     EXPECT_TRUE(log.Contains("Cannot save the screen capture"))
         << ::testing::PrintToString(log.Errors());
-    EXPECT_TRUE(folder.Files().empty());
+    EXPECT_TRUE(Files(folder).empty());
 }
 
 TEST_F(Capture, TheResultComesOnTheMainThreadThroughTheQueue) {
@@ -268,7 +255,7 @@ TEST_F(Capture, TheResultComesOnTheMainThreadThroughTheQueue) {
 }
 
 TEST(PngWriter, WritesAFileThatDecodesToThePixelsAndRefusesEmptyPictures) {
-    TempFolder folder;
+    TempFolder folder{kFolderPrefix};
     PixelImage image{3, 2, {}};
     for (int i = 0; i < 6; ++i) {
         image.rgba.insert(image.rgba.end(),
@@ -284,11 +271,11 @@ TEST(PngWriter, WritesAFileThatDecodesToThePixelsAndRefusesEmptyPictures) {
 
     EXPECT_FALSE(WritePngFile(folder.Path() / "empty.png", PixelImage{}, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"p.png"});
+    EXPECT_EQ(Files(folder), std::vector<std::string>{"p.png"});
 }
 
 TEST(PngWriter, AnExistingFileIsReplacedWhole) {
-    TempFolder folder;
+    TempFolder folder{kFolderPrefix};
     const std::filesystem::path file = folder.Path() / "p.png";
     std::ofstream(file) << "old content";
     PixelImage image{1, 1, {1, 2, 3, 4}};
@@ -310,7 +297,7 @@ TEST(PngWriter, ScaleUpRepeatsEachPixel) {
 }
 
 TEST(PngWriterThread, WritesInOrderAndFinishesQueuedFilesBeforeItGoes) {
-    TempFolder folder;
+    TempFolder folder{kFolderPrefix};
     std::vector<std::string> done;
     std::mutex mutex;
     {
@@ -325,7 +312,7 @@ TEST(PngWriterThread, WritesInOrderAndFinishesQueuedFilesBeforeItGoes) {
         }
     }
     EXPECT_EQ(done, (std::vector<std::string>{"0.png", "1.png", "2.png", "3.png"}));
-    EXPECT_EQ(folder.Files().size(), 4u);
+    EXPECT_EQ(Files(folder).size(), 4u);
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
+#include "TempFolder.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/PngWriter.h"
@@ -23,25 +21,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "dressup-gallery-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string WritePicture(const fs::path& path) {
     PixelImage image{4, 4, std::vector<uint8_t>(4 * 4 * 4, 200)};
@@ -65,7 +44,7 @@ TEST(DataFolderPaths, OnlyRelativeNamesWithoutAParentStepStayInside) {
 
 class GalleryPluginTest : public ::testing::Test {
 protected:
-    TempFolder data;
+    testsupport::TempFolder data{"dressup-gallery"};
     GalleryPlugin plugin{data.Path()};
 };
 
@@ -119,7 +98,7 @@ TEST_F(GalleryPluginTest, ADamagedGalleryFileIsStartedAfreshWithOneErrorLine) {
 }
 
 TEST(AndroidPlugin, TheGalleryClassOpensOnlyOnAndroidAndOnlyItsOneMethodAnswers) {
-    TempFolder data;
+    testsupport::TempFolder data{"dressup-gallery"};
     World world;
     GalleryPlugin plugin(data.Path());
     DeviceIdentity identity(DevicePlatform::Desktop);

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 
@@ -24,24 +24,6 @@ using platform::LogCapture;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "links-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            root_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -92,15 +74,15 @@ TEST(LinksTest, OnlyWebAndStoreLinksAreOpenedAndEveryOtherOneIsOneErrorLine) {
 }
 
 TEST(LinksTest, ALinkReachesTheHandlerAsOneArgumentWithoutAnyShell) {
-    TempFolder folder;
+    testsupport::TempFolder folder{"links-test"};
     // A stand-in for the desktop's link handler that writes down what it was given.
-    const fs::path handler = folder.Root() / "handler";
+    const fs::path handler = folder.Path() / "handler";
     std::ofstream(handler) << "#!/bin/sh\n"
                               "printf '%s\\n' \"$#\" > \"$0.out\"\n"
                               "printf '%s' \"$1\" >> \"$0.out\"\n";
     fs::permissions(handler, fs::perms::owner_all);
     const std::string link = "https://example.com/a b;touch \"" +
-                             (folder.Root() / "INJECTED").string() +
+                             (folder.Path() / "INJECTED").string() +
                              "\" $(touch x) 'quoted' `id` && echo";
 
     Links links(Links::Handler::Desktop, handler.string());
@@ -109,7 +91,7 @@ TEST(LinksTest, ALinkReachesTheHandlerAsOneArgumentWithoutAnyShell) {
     links.WaitForHandlers();
 
     EXPECT_EQ(ReadText(handler.string() + ".out"), "1\n" + link);
-    EXPECT_FALSE(fs::exists(folder.Root() / "INJECTED"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "INJECTED"));
     EXPECT_THAT(links.Opened(), ElementsAre(link));
     EXPECT_THAT(log.Errors(), IsEmpty());
 }

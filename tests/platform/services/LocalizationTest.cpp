@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 
@@ -107,9 +108,8 @@ TEST(Localization, ABrokenFileIsRefusedWithItsNameAndTheOldTranslationsStay) {
 }
 
 TEST(Localization, FilesThatCannotBeReadOrParsedSaySo) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("dressup-translations-" + std::to_string(::getpid()) + ".json");
+    const testsupport::TempFolder folder("dressup-translations");
+    const std::filesystem::path file = folder / "translations.json";
     Localization localization;
     std::string problem;
     EXPECT_FALSE(localization.LoadFile(file, &problem));
@@ -119,7 +119,6 @@ TEST(Localization, FilesThatCannotBeReadOrParsedSaySo) {
     EXPECT_THAT(problem, HasSubstr("is not valid JSON"));
     std::ofstream(file, std::ios::trunc) << kTranslations;
     EXPECT_TRUE(localization.LoadFile(file, &problem));
-    std::filesystem::remove(file);
 }
 
 TEST(Localization, TheEnvironmentsLanguageComesFromTheFirstVariableThatNamesOne) {

@@ -7,20 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "TempFolder.h"
+
 namespace platform::settings_test {
 
-// A fresh folder under the system temp folder, removed with everything in it afterwards.
-class TempFolder {
+// The shared temporary folder, under this suite's name.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : testsupport::TempFolder("settings-test") {}
 };
 
 std::string ReadBytes(const std::filesystem::path& path);
