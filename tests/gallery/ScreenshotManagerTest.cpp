@@ -23,11 +23,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ScreenshotManagerTest : public ::testing::Test {
 protected:
     void StartSave(const std::string& file, const std::string& album, bool callback = true) {
@@ -170,7 +165,7 @@ TEST_F(ScreenshotManagerTest, SaveExistingWritesTheBytesAsAPngFileAndOnAndroidRe
     rig.world.GetService<platform::ScreenCapture>().Capture("source.png");
     rig.Step();
     rig.WriteCaptures();
-    const std::string source = ReadBytes(rig.Data() / "source.png");
+    const std::string source = testsupport::ReadFile(rig.Data() / "source.png");
     const std::vector<uint8_t> bytes(source.begin(), source.end());
 
     for (DevicePlatform platform : {DevicePlatform::Desktop, DevicePlatform::Android}) {
@@ -184,7 +179,7 @@ TEST_F(ScreenshotManagerTest, SaveExistingWritesTheBytesAsAPngFileAndOnAndroidRe
         ASSERT_TRUE(rig.StepUntil([&] { return !rig.listener.images.empty(); }, 2.0));
         const std::string path = rig.Data().string() + "/" + name + ".png";
         EXPECT_THAT(rig.listener.images, ElementsAre(path));
-        EXPECT_EQ(ReadBytes(path), source);
+        EXPECT_EQ(testsupport::ReadFile(path), source);
     }
     EXPECT_THAT(Gallery().Pictures(), ElementsAre(rig.Data().string() + "/Fa.png"));
     EXPECT_EQ(rig.Setting(ScreenshotManager::kScreenShotNumberKey), 0);

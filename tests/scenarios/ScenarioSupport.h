@@ -31,10 +31,7 @@ public:
 };
 
 inline std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadFile(file);
 }
 
 // Runs the app headless on the demo content with `script`, where $OUT stands for `out`, the

@@ -9,12 +9,20 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace testsupport {
+
+// The bytes of `file`, or nothing when it cannot be read (a log a run never wrote reads as
+// empty, and the test's own checks then say what is missing).
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Writes `text` to `file` as it is, replacing what was there and creating its folders; throws
 // when the file cannot be written, so that a test never goes on with content it did not get.

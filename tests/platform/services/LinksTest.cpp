@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "TempFolder.h"
@@ -24,13 +23,7 @@ using platform::LogCapture;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 TEST(LinksTest, OnlyWebAndStoreLinksAreOpenedAndEveryOtherOneIsOneErrorLine) {
     struct Case {
@@ -90,7 +83,7 @@ TEST(LinksTest, ALinkReachesTheHandlerAsOneArgumentWithoutAnyShell) {
     ASSERT_TRUE(links.Open(link));
     links.WaitForHandlers();
 
-    EXPECT_EQ(ReadText(handler.string() + ".out"), "1\n" + link);
+    EXPECT_EQ(ReadFile(handler.string() + ".out"), "1\n" + link);
     EXPECT_FALSE(fs::exists(folder.Path() / "INJECTED"));
     EXPECT_THAT(links.Opened(), ElementsAre(link));
     EXPECT_THAT(log.Errors(), IsEmpty());
