@@ -180,6 +180,16 @@ void ReportScaledCopies(benchmark::State& state, const FrameRenderer& renderer) 
     state.counters["copies"] = double(renderer.ScaledCopies().CopyCount());
 }
 
+// The frame benchmarks run on one thread and on the renderer's default, in milliseconds.
+void OnOneAndDefaultThreads(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 // Times frames drawn whole (as when the camera moves), after a first one that makes the
 // textures' spans and text masks.
 void RedrawWholeFrames(DressUpScene& scene, benchmark::State& state) {
@@ -198,13 +208,7 @@ void BM_DressUpFrame(benchmark::State& state) {
     DressUpScene scene(int(state.range(0)));
     RedrawWholeFrames(scene, state);
 }
-BENCHMARK(BM_DressUpFrame)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DressUpFrame)->Apply(OnOneAndDefaultThreads);
 
 // The same with the camera framing the doll's face, as the dress-up screen does for some tabs:
 // the background is drawn five times its size and the doll two and a half, all bilinear.
@@ -214,13 +218,7 @@ void BM_DressUpFrameZoomed(benchmark::State& state) {
     scene.camera->GetTransform().SetLocalPosition({0, 2, -10});
     RedrawWholeFrames(scene, state);
 }
-BENCHMARK(BM_DressUpFrameZoomed)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DressUpFrameZoomed)->Apply(OnOneAndDefaultThreads);
 
 // The frames right after the zoomed camera comes to rest somewhere new (a fraction of a pixel
 // from where it was, so every picture is drawn a new way): for a few frames the pictures are
@@ -250,13 +248,7 @@ void BM_DressUpFrameZoomedSettling(benchmark::State& state) {
     state.counters["slowestFrameMs"] = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
     ReportScaledCopies(state, renderer);
 }
-BENCHMARK(BM_DressUpFrameZoomedSettling)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DressUpFrameZoomedSettling)->Apply(OnOneAndDefaultThreads);
 
 // What the frame that asks for a capture pays: the copy of the 1080 x 1920 frame and its
 // handover to the writer thread (the encode runs outside the timing).
