@@ -3,9 +3,12 @@
 // must not flood the log, and numbers that would make a run endless or meaningless are refused
 // at once with the range in plain numbers.
 
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -69,9 +72,26 @@ void WriteSettings(const fs::path& folder, const platform::settings_file::Values
         << platform::settings_file::Serialize(values);
 }
 
-// Root ignores file permissions, so a read-only folder is only read-only to another user.
+// Root ignores file permissions. Without the capabilities that let it (dropped from the bounding
+// set too, so that the exec does not give them back) it is held to a folder's permission bits
+// like a player, and still reaches the build wherever it was cloned. Where they cannot be
+// dropped, the run becomes the unprivileged user instead, which needs the build to be reachable.
 void BecomeAPlayer() {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+    if (geteuid() != 0) {
+        return;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    bool dropped = syscall(SYS_capget, &header, caps) == 0;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        dropped = dropped && prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) == 0;
+        const uint32_t bit = 1u << (cap % 32);
+        caps[cap / 32].effective &= ~bit;
+        caps[cap / 32].permitted &= ~bit;
+        caps[cap / 32].inheritable &= ~bit;
+    }
+    dropped = dropped && syscall(SYS_capset, &header, caps) == 0;
+    if (!dropped && (setgid(65534) != 0 || setuid(65534) != 0)) {
         _exit(125);
     }
 }
@@ -130,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         UnusableFolder{"ReadOnlyDataFolder",
                        [](const TempFolder& folder) {
-                           // The temporary folder is its owner's alone; the player must reach what
-                           // is in it.
+                           // Reachable by the unprivileged user, should the run become it.
                            chmod(folder.Path().c_str(), 0755);
                            const fs::path data = folder / "data";
                            WriteSettings(data, Saved());
