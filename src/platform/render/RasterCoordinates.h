@@ -47,4 +47,21 @@ inline void KeepColumnsMappingInto(double a, double d, double lo, double hi, int
     x1 = std::min(x1, ClampToInt(end));
 }
 
+// The texels [x0, x1) x [y0, y1) of a width x height texture that a picture's region
+// [regionX0, regionX1) x [regionY0, regionY1) reaches; empty when it lies outside the texture.
+struct TexelRect {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
+};
+inline TexelRect TexelsReached(double regionX0, double regionY0, double regionX1, double regionY1,
+                               int width, int height) {
+    return {std::max(0, ClampToInt(std::floor(regionX0))),
+            std::max(0, ClampToInt(std::floor(regionY0))),
+            std::min(width, ClampToInt(std::ceil(regionX1))),
+            std::min(height, ClampToInt(std::ceil(regionY1)))};
+}
+
 }  // namespace platform::raster

@@ -78,10 +78,6 @@ void Rasterize(const DrawList& list, FrameBuffer& target, int rowBegin, int rowE
     Rasterize(list, target, PixelBounds{0, rowBegin, target.Width(), rowEnd});
 }
 
-void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip) {
-    Rasterize(list, target, clip, {});
-}
-
 void Rasterize(const DrawList& list, FrameBuffer& target, const PixelBounds& clip,
                std::span<ScaledCopy* const> copies) {
     PLATFORM_CHECK(copies.empty() || copies.size() == list.Size(),

@@ -8,12 +8,12 @@
 #include "platform/render/PixelMath.h"
 #include "platform/render/PixelRows.h"
 #include "platform/render/RasterCoordinates.h"
+#include "platform/render/ScaledCopyCache.h"
 
 namespace platform {
 namespace {
 
 using pixel::Tinting;
-using raster::ClampToInt;
 using raster::KeepColumnsMappingInto;
 using raster::ToFixed;
 
@@ -420,15 +420,17 @@ void RasterizeQuad(const TexturedQuadCommand& c, FrameBuffer& target, int rowBeg
     if (c.texels == nullptr || c.tint.a == 0) {
         return;
     }
-    QuadSetup s;
-    s.texelX0 = std::max(0, ClampToInt(std::floor(c.regionX0)));
-    s.texelY0 = std::max(0, ClampToInt(std::floor(c.regionY0)));
-    s.texelX1 = std::min(c.textureWidth, ClampToInt(std::ceil(c.regionX1)));
-    s.texelY1 = std::min(c.textureHeight, ClampToInt(std::ceil(c.regionY1)));
-    s.stride = size_t(c.textureWidth) * 4;
-    if (s.texelX0 >= s.texelX1 || s.texelY0 >= s.texelY1) {
+    const raster::TexelRect texels = raster::TexelsReached(
+        c.regionX0, c.regionY0, c.regionX1, c.regionY1, c.textureWidth, c.textureHeight);
+    if (texels.IsEmpty()) {
         return;
     }
+    QuadSetup s;
+    s.texelX0 = texels.x0;
+    s.texelY0 = texels.y0;
+    s.texelX1 = texels.x1;
+    s.texelY1 = texels.y1;
+    s.stride = size_t(c.textureWidth) * 4;
     const QuadTint& t = c.tint;
     s.tint = t;
     s.tinting = t.r == 255 && t.g == 255 && t.b == 255

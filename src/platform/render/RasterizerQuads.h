@@ -2,9 +2,10 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
-#include "platform/render/ScaledCopyCache.h"
 
 namespace platform {
+
+class ScaledCopy;
 
 // Draws rows [rowBegin, rowEnd) of a textured quad whose bounds are already inside `target`.
 //

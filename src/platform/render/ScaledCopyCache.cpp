@@ -45,11 +45,9 @@ bool ScaledCopyCache::KeyOf(const TexturedQuadCommand& c, int width, int height,
     if (!c.texture.IsAlive()) {
         return false;
     }
-    using raster::ClampToInt;
-    if (std::max(0, ClampToInt(std::floor(c.regionX0))) >=
-            std::min(c.textureWidth, ClampToInt(std::ceil(c.regionX1))) ||
-        std::max(0, ClampToInt(std::floor(c.regionY0))) >=
-            std::min(c.textureHeight, ClampToInt(std::ceil(c.regionY1)))) {
+    if (raster::TexelsReached(c.regionX0, c.regionY0, c.regionX1, c.regionY1, c.textureWidth,
+                              c.textureHeight)
+            .IsEmpty()) {
         return false;
     }
     // The pixels the picture may draw in the whole target, whatever part of it is drawn now;
