@@ -60,15 +60,50 @@ TAB_SLOTS = {
 HOODED_ITEMS = {"costume_01", "costume_02"}
 # A face never goes blank, and there is always a background.
 SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
-# Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
-# (position y, orthographic size). Tabs without one use the scene's own framing.
-FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
-FRAMINGS = {"Hair": (3.9, 4.2), "Brows": (4.4, 2.8), "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8),
-            "Shoes": (-5.2, 4.0), "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
+# The screen's rows that the interface keeps for itself, in pixels of the reference screen:
+# the banner and the top bar above, the two strips below. What a tab frames lies between them.
+SCREEN_TOP_KEPT = 390
+SCREEN_BOTTOM_KEPT = 470
 
-CAMERA_Y = -1.9
-CAMERA_SIZE = 10.5
-BACKGROUND_SCALE = 2.3  # 540 x 960 pictures over a view of about 11.8 x 21 units
+
+def framing_between(top, bottom):
+    """(position y, orthographic size) that shows world heights top to bottom between the
+    rows the interface keeps."""
+    free = 1 - (SCREEN_TOP_KEPT + SCREEN_BOTTOM_KEPT) / REFERENCE[1]
+    size = (top - bottom) / free / 2
+    view_top = top + SCREEN_TOP_KEPT / REFERENCE[1] * 2 * size
+    return round(view_top - size, 3), round(size, 3)
+
+
+# From the art: the top of the tallest hair and hood, the soles, the ends of the longest hair.
+DOLL_TOP, DOLL_BOTTOM, LONG_HAIR_BOTTOM = 7.0, -6.84, 0.24
+
+# Full-body tabs show the whole doll below the top bar's buttons and above the strips.
+CAMERA_Y, CAMERA_SIZE = framing_between(DOLL_TOP, DOLL_BOTTOM)
+BACKGROUND_SCALE = 2.6  # 540 x 960 pictures over a view of about 14.1 x 25 units
+
+# The portrait zoom magnifies a tab's framing this much, keeping the top of the doll's head
+# where it is (just below the top bar): the zoom's centre, in view units of the framing.
+PORTRAIT_ZOOM = 2.0
+ZOOM_CENTRE = round(1 - 2 * SCREEN_TOP_KEPT / REFERENCE[1], 3)
+
+# Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
+# (position y, orthographic size) as the player sees them. Tabs without one use the scene's
+# own framing. The hair tab shows the longest hair of both dolls whole.
+FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
+FRAMINGS = {"Hair": framing_between(DOLL_TOP, LONG_HAIR_BOTTOM), "Brows": (4.4, 2.8),
+            "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8), "Shoes": (-5.2, 4.0),
+            "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
+
+
+def camera_marker(tab):
+    """The framing a tab's camera marker holds. The face tabs switch the portrait zoom on, so
+    their marker holds the framing that the zoom turns into the one the player sees."""
+    y, size = FRAMINGS[tab]
+    if tab not in FACE_TABS:
+        return y, size
+    framed = size * PORTRAIT_ZOOM
+    return round(y - ZOOM_CENTRE * (framed - size), 3), round(framed, 3)
 
 
 def pictures():
@@ -360,14 +395,33 @@ def write_item_templates():
                 {"id": ids(), "class": "BoxCollider2D", "fields": {"size": [
                     round(picture["width"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3),
                     round(picture["height"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3)]}}]}
+            if name == "Eyes":
+                # The colour picker knows the eye items by these names.
+                obj["name"] = f"eyes {index + 1}"
             if is_background:
                 obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
                 load_dynamically(obj, ids, key)
+                obj["children"] = [background_blur_layer(ids, key)]
             template_key = item_template_key(key)
             write(CONTENT / "Templates" / (template_key + ".json"), [obj])
             keys.append(template_key)
         groups.append((name, tab["icon"], keys))
     return groups
+
+
+def background_blur_layer(ids, key):
+    """The blur button's layer of a background: its out-of-focus copy, over the sharp picture
+    and behind the doll, hidden until the blur is on. The blur finds it as the child named with
+    "bg" of the doll's last child named with "bg" (the background worn)."""
+    blur_key = key + "_blur"
+    picture = PICTURES[blur_key]
+    share = picture["displayScale"] / PICTURES[key]["displayScale"]
+    layer = {"id": ids(), "name": "bg_blur", "active": False, "scale": [share, share, 1],
+             "components": [{"id": ids(), "class": "SpriteRenderer", "fields": {
+                 "sprite": asset(blur_key),
+                 "sortingOrder": PICTURES[key].get("drawOrder", 0) + 1}}]}
+    load_dynamically(layer, ids, blur_key)
+    return layer
 
 
 def write_doll_templates():
@@ -379,17 +433,11 @@ def write_doll_templates():
                                                            picture["center"]["y"], 0],
                 "components": [{"id": ids(), "class": "SpriteRenderer", "fields": {
                     "sprite": asset(doll["key"]), "sortingOrder": doll["drawOrder"]}}]}
-        # The blurred-background layer: a child of a child of the doll, both named with "bg".
-        blur = {"id": ids(), "name": "bg_blur", "active": False,
-                "position": [0, CAMERA_Y, 0], "scale": [320, 560, 1], "components": [
-                    {"id": ids(), "class": "SpriteRenderer", "fields": {
-                        "sprite": asset("Sprites/UI/white_pixel"),
-                        "color": [1, 0.95, 0.98, 0.7], "sortingOrder": 5}}]}
-        layer = {"id": ids(), "name": "bg_layer", "children": [blur]}
+        # The blurred-background layer comes with the background the doll wears.
         root = {"id": ids(), "name": f"Doll{number}", "tag": "Player", "components": [
             {"id": ids(), "class": "Doll", "fields": {"defaultDollSpecificItems": [
                 item(item_template_key(k)) for k in doll["defaultItems"]]}}],
-            "children": [layer, body]}
+            "children": [body]}
         key = f"Dolls/doll_{number:02d}"
         write(CONTENT / "Templates" / (key + ".json"), [root])
         keys.append((key, doll["card"]))
@@ -775,7 +823,7 @@ def write_dress_up_scene(groups, dolls):
                 "icon": asset(icon), "items": [item(k) for k in keys],
                 "anim": name in FACE_TABS}}]}
         if name in FRAMINGS:
-            y, size = FRAMINGS[name]
+            y, size = camera_marker(name)
             obj["children"] = [{"id": ids(), "name": "CameraMarker", "position": [0, y, -10],
                                 "components": [{"id": ids(), "class": "Camera", "enabled": False,
                                                 "fields": {"orthographicSize": size}}]}]
@@ -783,9 +831,10 @@ def write_dress_up_scene(groups, dolls):
     objects.append({"id": ids(), "name": "ItemGroups", "children": group_objects})
 
     canvas_ref = ref(canvas_id)
+    # The portrait zoom: the flag magnifies whatever the tab framed.
     camera_animator = {"id": ids(), "class": "Animator", "fields": {"bindings": [
-        {"flag": "camSize", "property": "color", "target": ref(portrait_id),
-         "whenTrue": [1, 0.8, 0.9, 1], "whenFalse": [1, 1, 1, 1], "duration": 0.2}]}}
+        {"flag": "camSize", "property": "zoom", "whenTrue": [PORTRAIT_ZOOM],
+         "whenFalse": [1], "duration": 0.4}]}}
     camera = camera_object(ids, "Camera", CAMERA_Y, CAMERA_SIZE, [
         {"id": ids(), "class": "TouchScreen", "fields": {"tapTolerancePixels": 10,
                                                           "rootUICanvas": canvas_ref}},
@@ -812,6 +861,7 @@ def write_dress_up_scene(groups, dolls):
     # The portrait zoom flips the flag on the camera object's animator.
     cam_size = next(c for c in canvas_root["components"] if c["class"] == "CamSize")
     cam_size["fields"]["cam"] = ref(camera["id"])
+    camera["components"][0]["fields"]["zoomCentre"] = [0, ZOOM_CENTRE]
 
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
