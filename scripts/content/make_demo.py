@@ -334,13 +334,18 @@ def colour_picker(ids):
     blue, blue_id = colour_slider(ids, "SliderBlue", -110, (0.4, 0.55, 1, 0.85))
     ok, _ = button(ids, "BtnOk", centered((0, -200), (110, 110)), "Sprites/UI/btn_yes",
                    [call(picker_id, "BtnOk")])
+    # The title names what the sliders tint: the item's icon beside it.
+    icon_id, icon = image(ids, None, raycast=False, extra={"preserveAspect": True})
     panel = ui_object(ids, "PanelColour", centered((0, -560), (620, 560)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Title", centered((0, 190), (560, 70)), "Colour", 52), red, green, blue, ok],
+        text(ids, "Title", centered((60, 190), (420, 70)), "Colour", 52),
+        ui_object(ids, "TargetIcon", centered((-200, 190), (110, 110)), [icon], active=False),
+        red, green, blue, ok],
         active=False)
     picker = ui_object(ids, "ColourPicker", full_screen(), [
         {"id": picker_id, "class": "ClorChange", "fields": {
-            "panel_sliders": ref(panel["id"]), "m_SliderHue": ref(red_id),
+            "panel_sliders": ref(panel["id"]), "targetIcon": ref(icon_id),
+            "m_SliderHue": ref(red_id),
             "m_SliderSaturation": ref(green_id), "m_SliderValue": ref(blue_id)}}], [panel])
     return picker, picker_id
 
@@ -480,6 +485,13 @@ def write_rain_template():
             "slant": 0.08, "color": [0.8, 0.88, 1, 0.5],
             "sprite": asset("Sprites/UI/white_pixel"), "sortingOrder": 900, "seed": 7}}]}
     write(CONTENT / "Templates" / (RAIN_TEMPLATE + ".json"), [root])
+
+
+def switch_icon(ids, key, image_id, picture):
+    # A switch button's picture follows the switch as it is stored.
+    return {"id": ids(), "class": "SwitchIcon", "fields": {
+        "key": key, "image": ref(image_id), "onSprite": asset(f"Sprites/UI/btn_{picture}_on"),
+        "offSprite": asset(f"Sprites/UI/btn_{picture}_off")}}
 
 
 def music_object(ids, rain=None):
@@ -745,9 +757,17 @@ def write_dress_up_scene(groups, dolls):
     camera_button, _ = button(ids, "BtnCamera", side_column(1), "Sprites/UI/btn_camera", [])
     camera_button["components"].append({"id": ids(), "class": "ScreenshotButton"})
     music_id = ids()
-    music_button, _ = button(ids, "BtnMusic", side_column(2), "Sprites/UI/btn_music_on",
-                             [call(music_id, "BtnSound")])
-    music_button["components"].append({"id": music_id, "class": "Music"})
+    music_button, music_image = button(ids, "BtnMusic", side_column(2), "Sprites/UI/btn_music_on",
+                                       [call(music_id, "BtnSound")])
+    music_button["components"].extend([{"id": music_id, "class": "Music"},
+                                       switch_icon(ids, "muz", music_image, "music")])
+    # The sound effects' switch, above the music's.
+    sounds_id = ids()
+    sounds_button, sounds_image = button(ids, "BtnSoundEffects", side_column(3),
+                                         "Sprites/UI/btn_sound_on",
+                                         [call(sounds_id, "BtnSoundEffects")])
+    sounds_button["components"].extend([{"id": sounds_id, "class": "SoundEffectsSwitch"},
+                                        switch_icon(ids, "sound", sounds_image, "sound")])
     dialog_unlock, reward_wait = unlock_dialog(ids, locking_id)
 
     cards = []
@@ -800,7 +820,8 @@ def write_dress_up_scene(groups, dolls):
             arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
             arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
-            top_bar, save_button, camera_button, music_button, colour_panel, popup_unequip,
+            top_bar, save_button, camera_button, music_button, sounds_button, colour_panel,
+            popup_unequip,
             popup_screenshot, popup_export, dialog_unlock, selection,
             *ad_status_panel(ids)]}
     capture = {"id": ids(), "name": "ScreenshotCapture", "components": [
