@@ -6,6 +6,7 @@
 #include "framework/FrameworkClasses.h"
 #include "gallery/GalleryClasses.h"
 #include "locks/LocksClasses.h"
+#include "looks/LooksClasses.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/assets/AssetsClasses.h"
 #include "platform/audio/AudioClasses.h"
@@ -37,6 +38,7 @@ void RegisterAllClasses(platform::ClassRegistry& registry) {
     game::RegisterLocksClasses(registry);
     game::RegisterGalleryClasses(registry);
     game::RegisterTexturesClasses(registry);
+    game::RegisterLooksClasses(registry);
     game::RegisterDressUpClasses(registry);
     game::RegisterScreensClasses(registry);
     game::RegisterSamplesClasses(registry);

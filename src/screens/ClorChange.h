@@ -31,6 +31,8 @@ public:
     void SetColor(platform::Color color);
 
     void Update() override;
+    // The looks changed what the doll wears: the sliders take the target's colour as it is now.
+    void FollowTarget();
 
     static void Reflect(platform::ClassBuilder<ClorChange>& c) {
         c.Name("ClorChange").Base<platform::Component>();
