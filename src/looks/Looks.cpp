@@ -33,6 +33,18 @@ void Looks::OnAwake() {
     }
 }
 
+void Looks::OnEnable() {
+    if (ClorChange* picker = colourPicker.Get()) {
+        picker->OnColourChosen.Subscribe(*this, &Looks::WornSetChanged);
+    }
+}
+
+void Looks::OnDisable() {
+    if (ClorChange* picker = colourPicker.Get()) {
+        picker->OnColourChosen.Unsubscribe(*this, &Looks::WornSetChanged);
+    }
+}
+
 LookBook* Looks::Book() {
     return GetWorld().ServiceFor<LookBook>(*this);
 }
@@ -196,6 +208,9 @@ void Looks::WearAsStep(const WornState& state, bool restoreHairMemory, bool newS
         history.Record(ReadWornState(*current));
     }
     WriteLastLook(ReadWornState(*current));
+    if (ClorChange* picker = colourPicker.Get()) {
+        picker->FollowTarget();
+    }
     OnLookWorn.Raise();
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "effects/ClorChange.h"
 #include "framework/CheckedComponent.h"
 #include "framework/Event.h"
 #include "looks/Look.h"
@@ -48,6 +49,8 @@ public:
     glm::vec2 lookCardsStep{160.0f, -200.0f};
     int32_t lookCardsPerRow = 4;
     platform::Ref<platform::GameObject> popupDeleteLookQ;
+    // The colour picker, whose chosen colours are steps too and which follows an undo.
+    platform::Ref<ClorChange> colourPicker;
 
     // Raised after the looks changed the worn set (undo, redo, randomise, a saved look).
     Event<> OnLookWorn;
@@ -84,6 +87,8 @@ public:
     void OnDeleteLookA(bool wantsToDelete);
 
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // ---- state, for tools and tests -------------------------------------------------------------
     const LookHistory& History() const { return history; }
@@ -103,6 +108,7 @@ public:
         c.Field<&Looks::lookCardsStep>("lookCardsStep");
         c.Field<&Looks::lookCardsPerRow>("lookCardsPerRow");
         c.Field<&Looks::popupDeleteLookQ>("popupDeleteLookQ").Mark<CanBeNull>();
+        c.Field<&Looks::colourPicker>("colourPicker").Mark<CanBeNull>();
         c.Method<&Looks::Undo>("Undo");
         c.Method<&Looks::Redo>("Redo");
         c.Method<&Looks::Randomise>("Randomise");

@@ -1,10 +1,8 @@
-#include "screens/ClorChange.h"
+#include "effects/ClorChange.h"
 
 #include <array>
 #include <string_view>
 
-#include "framework/ProcessWide.h"
-#include "looks/Looks.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 
@@ -60,11 +58,6 @@ void ClorChange::BtnChangeColor() {
         panel->SetActive(true);
     }
     doll = platform::Ref<platform::GameObject>(player);
-    if (Looks* looks = InstanceIn(Looks::instance, GetWorld())) {
-        // Once: a subscription added again would follow twice.
-        looks->OnLookWorn.Unsubscribe(*this, &ClorChange::FollowTarget);
-        looks->OnLookWorn.Subscribe(*this, &ClorChange::FollowTarget);
-    }
     hue = platform::Ref<platform::GameObject>(target);
     m_Renderer = platform::Ref<platform::Renderer>(targetRenderer);
     // All maxima first, so that no minimum or value is clamped into the old range on the way.
@@ -91,15 +84,12 @@ void ClorChange::BtnOk() {
     if (platform::GameObject* panel = panel_sliders.Get()) {
         panel->SetActive(false);
     }
-    // The colour set is one undo step and part of the last look.
-    if (Looks* looks = InstanceIn(Looks::instance, GetWorld())) {
-        looks->WornSetChanged();
-    }
+    OnColourChosen.Raise();
 }
 
 void ClorChange::FollowTarget() {
-    // The sliders tint their target every frame: after an undo gave it another colour, they
-    // take that colour, so that the next frame keeps it.
+    // The sliders tint their target every frame: after something else gave it another colour
+    // (an undo), they take that colour, so that the next frame keeps it.
     const platform::Renderer* target = m_Renderer.Get();
     if (target == nullptr) {
         return;
