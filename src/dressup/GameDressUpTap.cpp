@@ -25,14 +25,15 @@ using platform::SpriteRenderer;
 void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
     EquippableItem* item =
         EquippableItem::GetEquippableItemToWhichSpriteBelongs(GetFrontmostSpriteAtTapPos(tapPos));
-    // Every touch-down outside the interface replaces the pending item, also with none.
-    displayedItemToUnequip = Ref<EquippableItem>(item);
     const Doll* current = doll.Get();
+    // A touch that raises no question leaves an open one as it is: "yes" answers the question
+    // on screen, about the item whose picture it shows, never about whatever was touched last.
     if (item == nullptr || current == nullptr ||
-        !current->HasDisplayedItemEquipped(displayedItemToUnequip) ||
+        !current->HasDisplayedItemEquipped(Ref<EquippableItem>(item)) ||
         !CanUnequipItemWithoutReplacement(*item)) {
         return;
     }
+    displayedItemToUnequip = Ref<EquippableItem>(item);
     if (GameObject* popup = popupUnequipQ.Get()) {
         popup->SetActive(true);
     }
@@ -76,8 +77,12 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip) {
         popup->SetActive(false);
     }
     if (wantsToUnequip) {
-        // A pending item cleared by a later tap takes nothing off.
-        if (Doll* current = doll.Get()) {
+        // Only what the question may be about is taken off: an item that has gone meanwhile,
+        // or one whose slot may never be empty, stays as it is.
+        const EquippableItem* pending = displayedItemToUnequip.Get();
+        Doll* current = doll.Get();
+        if (pending != nullptr && current != nullptr &&
+            CanUnequipItemWithoutReplacement(*pending)) {
             current->UnequipDisplayedItem(displayedItemToUnequip);
         }
         RefreshEquipStateOfItemsPanel();
