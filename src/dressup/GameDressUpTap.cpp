@@ -10,6 +10,7 @@
 #include "effects/BtnBlur.h"
 #include "framework/ProcessWide.h"
 #include "links/WebLinks.h"
+#include "locks/LoadingReward.h"
 #include "platform/core/World.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/services/Links.h"
@@ -99,6 +100,10 @@ void GameDressUp::OnBtnResetPressed() {
         GetWorld().Destroy(*rain);
     }
     doll = nullptr;
+    // The reward wait belongs to the doll being dressed: the selection must not get its video.
+    if (LoadingReward* wait = InstanceIn(LoadingReward::instance, GetWorld())) {
+        wait->EndWait();
+    }
     ResetDressUp();
     // An interstitial may be shown now, by the 30-second rule.
     InterstitialAds::ShowSometimes(GetWorld());
