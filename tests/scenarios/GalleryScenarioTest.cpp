@@ -113,6 +113,37 @@ quit
     EXPECT_EQ(gallery["pictures"], nlohmann::json::array({saved.string()}));
 }
 
+TEST(GalleryScenario, OnAndroidARelativeDataFolderStillGivesTheGalleryAnAbsolutePath) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+press BtnSave
+wait-captures
+wait-seconds 1.1
+expect-log Gallery: added
+expect-object PopupScreenshot active
+wait-seconds 4
+dump $OUT/after.json
+quit
+)script";
+    // The folder as a player types it, from the folder the game is started in.
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(out.Path());
+    const int exitCode =
+        RunDemoWithData(script, out.Path(), "data", {"--platform", "android", "--lang", "en"});
+    fs::current_path(startedIn);
+    ASSERT_EQ(exitCode, 0) << ReadText(out.Path() / "run.log");
+
+    const fs::path saved = out.Path() / "data" / "DressUpStudio" / "20240305070809.png";
+    EXPECT_TRUE(fs::is_regular_file(saved));
+    nlohmann::json gallery = nlohmann::json::parse(ReadText(out.Path() / "data/gallery.json"));
+    EXPECT_EQ(gallery["pictures"], nlohmann::json::array({saved.string()}));
+    // The popup says the picture was saved, and the save's time-out never turned it round.
+    const nlohmann::json after = nlohmann::json::parse(ReadText(out.Path() / "after.json"));
+    EXPECT_EQ(FieldOf(after, "Camera", "GameDressUp", "msg"), "ScreenSuccessed");
+    EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
+        << ReadText(out.Path() / "run.log");
+}
+
 TEST(GalleryScenario, OnAndroidTheCameraButtonAsksForThePermissionThenExports) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(
