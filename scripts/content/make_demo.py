@@ -144,6 +144,10 @@ PIXELS_PER_UNIT = 100
 # picture's transparent corners take fewer taps away from what lies below.
 TAP_BOX_SHARE = 0.9
 
+# Where both ways of saving a picture put it, and the name their messages give: the app's own
+# name.
+ALBUM_NAME = "Dress Up Studio"
+
 # The store and web links of the demo (our made-up publisher's pages).
 MORE_GAMES_LINK = "https://play.google.com/store/apps/developer?id=Tarnwick%20Games"
 MORE_GAMES_FILE = "https://tarnwick.example/more-games.txt"
@@ -207,10 +211,16 @@ def button(ids, name, rect_args, sprite, calls, children=(), active=True, raycas
     return obj, image_id
 
 
-def text(ids, name, rect_args, content, size, color=(0.35, 0.2, 0.45, 1)):
-    return ui_object(ids, name, rect_args, [{"id": ids(), "class": "Text", "fields": {
-        "text": content, "fontSize": size, "alignment": 4, "color": list(color),
-        "raycastTarget": False}}])
+def text(ids, name, rect_args, term, size, color=(0.35, 0.2, 0.45, 1)):
+    """A label that shows the translation of `term` (TRANSLATIONS below); without a term, a
+    place for a message the game writes."""
+    label = {"id": ids(), "class": "Text", "fields": {
+        "text": TRANSLATIONS[term]["en"] if term else "", "fontSize": size, "alignment": 4,
+        "color": list(color), "raycastTarget": False}}
+    components = [label]
+    if term:
+        components.append({"id": ids(), "class": "LocalizedText", "fields": {"term": term}})
+    return ui_object(ids, name, rect_args, components)
 
 
 def canvas_components(ids, sorting=0):
@@ -338,7 +348,7 @@ def colour_picker(ids):
     icon_id, icon = image(ids, None, raycast=False, extra={"preserveAspect": True})
     panel = ui_object(ids, "PanelColour", centered((0, -560), (620, 560)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Title", centered((60, 190), (420, 70)), "Colour", 52),
+        text(ids, "Title", centered((60, 190), (420, 70)), "ColourTitle", 52),
         ui_object(ids, "TargetIcon", centered((-200, 190), (110, 110)), [icon], active=False),
         red, green, blue, ok],
         active=False)
@@ -451,9 +461,54 @@ def write_doll_templates():
 
 # ---- saving pictures, sound and rain ---------------------------------------------------------
 
-# The texts of the picture-saving messages. A success is followed by the album's (or the app's)
-# name in single quotes, so its text ends with a space.
+# Every text the player reads, by term, in English, French and German: the labels of the
+# scenes (through LocalizedText), the picture-saving messages (a success is followed by the
+# album's name in single quotes, so its text ends with a space) and the texts of the platform's
+# own screens, the ads and the permission dialog ("{name}" is filled in by the screen).
 TRANSLATIONS = {
+    "Loading": {"en": "Loading...", "fr": "Chargement...", "de": "Wird geladen..."},
+    "ChooseDoll": {"en": "Choose your doll", "fr": "Choisis ta poupée",
+                   "de": "Wähle deine Puppe"},
+    "UnequipQuestion": {"en": "Take it off?", "fr": "L'enlever ?", "de": "Ausziehen?"},
+    "UnlockOffer": {
+        "en": "Watch a video to unlock this item?",
+        "fr": "Regarder une vidéo pour débloquer cet article ?",
+        "de": "Ein Video ansehen, um diesen Artikel freizuschalten?",
+    },
+    "UnlockLoading": {"en": "Loading the video...", "fr": "Chargement de la vidéo...",
+                      "de": "Das Video wird geladen..."},
+    "ColourTitle": {"en": "Colour", "fr": "Couleur", "de": "Farbe"},
+    "AdBadge": {"en": "Ad", "fr": "Pub", "de": "Anzeige"},
+    "AdBanner": {"en": "Advertisement", "fr": "Publicité", "de": "Werbung"},
+    "AdInterstitialTitle": {"en": "Advertisement", "fr": "Publicité", "de": "Werbung"},
+    "AdInterstitialLine": {"en": "A word from our sponsors", "fr": "Un mot de nos partenaires",
+                           "de": "Ein Wort unserer Sponsoren"},
+    "AdRewardedTitle": {"en": "Rewarded video", "fr": "Vidéo récompensée",
+                        "de": "Video mit Belohnung"},
+    "AdRewardedLine": {
+        "en": "Watch to the end to earn your reward",
+        "fr": "Regarde jusqu'à la fin pour gagner ta récompense",
+        "de": "Sieh bis zum Ende zu, um deine Belohnung zu bekommen",
+    },
+    "AdUnit": {"en": "Test ad unit {unit}", "fr": "Bloc d'annonces de test {unit}",
+               "de": "Test-Anzeigenblock {unit}"},
+    "AdClose": {"en": "X", "fr": "X", "de": "X"},
+    "AdRewardIn": {"en": "Reward in {seconds}", "fr": "Récompense dans {seconds}",
+                   "de": "Belohnung in {seconds}"},
+    "AdCloseIn": {"en": "Close in {seconds}", "fr": "Fermer dans {seconds}",
+                  "de": "Schließen in {seconds}"},
+    "PermissionQuestion": {
+        "en": "Allow {app} to access\n{what}?",
+        "fr": "Autoriser {app} à accéder\nà {what} ?",
+        "de": "{app} Zugriff auf\n{what} erlauben?",
+    },
+    "PermissionStorage": {
+        "en": "photos, media and files on your device",
+        "fr": "vos photos, médias et fichiers",
+        "de": "Fotos, Medien und Dateien auf deinem Gerät",
+    },
+    "PermissionDeny": {"en": "DENY", "fr": "REFUSER", "de": "ABLEHNEN"},
+    "PermissionAllow": {"en": "ALLOW", "fr": "AUTORISER", "de": "ZULASSEN"},
     "ScreenSuccessed": {
         "en": "Picture saved to ",
         "fr": "Photo enregistrée dans ",
@@ -520,7 +575,7 @@ def status_popup(ids, name, close_name, close_target, close_method):
                       [call(close_target, close_method)])
     return ui_object(ids, name, centered((0, 200), (700, 420)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Message", centered((0, 50), (640, 220)), "", 40), close], active=False)
+        text(ids, "Message", centered((0, 50), (640, 220)), None, 40), close], active=False)
 
 
 # ---- advertising -------------------------------------------------------------------------------
@@ -578,13 +633,12 @@ def unlock_dialog(ids, locking_id):
     # The unlock dialog: an offer to watch a video, with a yes and a no button. While the
     # reward wait runs ("inDownload") the offer gives way to a progress bar. Returns the dialog
     # and the reward wait (LoadingReward) that drives it, for the always-active canvas.
-    offer = text(ids, "Offer", centered((0, 90), (560, 160)),
-                 "Watch a video to unlock this item?", 40)
+    offer = text(ids, "Offer", centered((0, 90), (560, 160)), "UnlockOffer", 40)
     fill_id, fill = image(ids, "Sprites/UI/loading_bar_fill", raycast=False,
                           extra={"type": 1, "fillMethod": 0, "fillAmount": 0.0})
     fill_object = ui_object(ids, "LoadingFill", centered((0, -30), (480, 40)), [fill])
     waiting = ui_object(ids, "Waiting", centered((0, 70), (560, 200)), [], [
-        text(ids, "Message", centered((0, 50), (560, 80)), "Loading the video...", 40),
+        text(ids, "Message", centered((0, 50), (560, 80)), "UnlockLoading", 40),
         ui_object(ids, "LoadingFrame", centered((0, -30), (480, 40)), [
             image(ids, "Sprites/UI/loading_bar_frame", raycast=False)[1]]),
         fill_object], active=False)
@@ -632,7 +686,7 @@ def write_loading_scene():
             ui_object(ids, "BarFrame", bar, [frame]),
             ui_object(ids, "BarFill", bar, [fill]),
             text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
-                 "Loading...", 44)]}
+                 "Loading", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
           [camera_object(ids, "Camera", 0, 9.6), background, flower, unloader_object(ids), root,
            ads_manager(ids), music_object(ids, rain=RAIN_TEMPLATE), screenshots_maker(ids)])
@@ -736,7 +790,7 @@ def write_dress_up_scene(groups, dolls):
                           "Sprites/UI/btn_no", [call(game_id, "OnUnequipItemA", False)])
     popup_unequip = ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
+        text(ids, "Question", centered((0, 120), (560, 80)), "UnequipQuestion", 48),
         ui_object(ids, "ImgItem", centered((0, -40), (160, 160)), [unequip_image]),
         answer_yes, answer_no],
         active=False)
@@ -788,7 +842,7 @@ def write_dress_up_scene(groups, dolls):
     more_games_banner["components"][2]["fields"]["onClick"] = [call(more_games_id, "open")]
     selection = ui_object(ids, "PanelDollSelection", full_screen(), [
         image(ids, "Sprites/UI/white_pixel", color=(1, 0.94, 0.97, 0.92))[1]],
-        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards,
+        [text(ids, "Title", centered((0, 480), (900, 120)), "ChooseDoll", 72), *cards,
          more_games_banner])
 
     look, look_cache_id = look_camera(ids)
@@ -826,7 +880,7 @@ def write_dress_up_scene(groups, dolls):
             *ad_status_panel(ids)]}
     capture = {"id": ids(), "name": "ScreenshotCapture", "components": [
         {"id": capture_id, "class": "ScreenshotCaptureManager", "fields": {
-            "folderName": "Screenshots", "filePrefix": "DressUp_",
+            "folderName": ALBUM_NAME, "filePrefix": "DressUp_",
             "onExportFailurePermission": [call(popup_localize_id,
                                                "ExportFailurePermissionCallback")]}},
         {"id": popup_localize_id, "class": "ScreenPopupLocalize", "fields": {
@@ -860,7 +914,7 @@ def write_dress_up_scene(groups, dolls):
         {"id": ids(), "class": "TouchScreen", "fields": {"tapTolerancePixels": 10,
                                                           "rootUICanvas": canvas_ref}},
         {"id": game_id, "class": "GameDressUp", "fields": {
-            "screenshotsAlbumName": "DressUpStudio",
+            "screenshotsAlbumName": ALBUM_NAME,
             "panelDollSelection": ref(selection["id"]),
             "itemGroups": [ref(g) for g in group_ids],
             "btn_item": asset("Sprites/UI/item_button"),

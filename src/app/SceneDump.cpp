@@ -15,6 +15,7 @@
 #include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/FrameComposer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
@@ -108,6 +109,11 @@ public:
                               {"allFramesPixels", stats.allFramesPixels},
                               {"frames", stats.frames},
                               {"unchangedFrames", stats.unchangedFrames}};
+        }
+        // What the platform's overlays (ads, system dialogs) wrote on the last frame: no object
+        // of the scene holds these texts.
+        if (const auto* composer = world.FindService<platform::FrameComposer>()) {
+            out["overlayTexts"] = composer->OverlayTexts();
         }
         ordered_json roots = ordered_json::array();
         for (const platform::GameObject* root : world.RootObjects()) {
