@@ -80,7 +80,10 @@ void WindowRunner::FinishFrame() {
     if (composer_.LastFrameUnchanged()) {
         window_->PresentAgain();  // nothing new to upload
     } else {
-        window_->Present(frame);
+        const platform::FrameDamage& damage = composer_.LastDamage();
+        window_->Present(frame, damage.whole
+                                    ? std::span<const platform::PixelBounds>()
+                                    : std::span<const platform::PixelBounds>(damage.areas));
     }
     const auto now = std::chrono::steady_clock::now();
     nextFrame_ = std::max(nextFrame_ + kShortestFrame, now);

@@ -46,6 +46,8 @@ public:
     const FrameBuffer& FinishFrame();
     // True when the last FinishFrame changed no pixel: the window may show what it showed.
     bool LastFrameUnchanged() const { return renderer_.LastFrameUnchanged(); }
+    // The areas of the frame FinishFrame changed last.
+    const FrameDamage& LastDamage() const { return renderer_.LastDamage(); }
 
     // Shows `overlay` over the game from the next finished frame on, while the registration
     // lives.

@@ -120,11 +120,13 @@ Letterbox SdlWindow::CurrentLetterbox() const {
     return Letterbox::Fit(DrawableSize(), contentSize_);
 }
 
-void SdlWindow::Present(const FrameBuffer& frame) {
+void SdlWindow::Present(const FrameBuffer& frame, std::span<const PixelBounds> changed) {
     if (frame.Width() <= 0 || frame.Height() <= 0) {
         return;
     }
+    bool whole = changed.empty();
     if (texture_ == nullptr || textureSize_ != glm::ivec2(frame.Width(), frame.Height())) {
+        whole = true;
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
         }
@@ -136,7 +138,23 @@ void SdlWindow::Present(const FrameBuffer& frame) {
             return;
         }
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride());
+    if (whole) {
+        SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride());
+    } else {
+        // The texture holds the frame before: only what changed goes up (a frame's upload is
+        // eight megabytes at the phone's size).
+        const PixelBounds all{0, 0, frame.Width(), frame.Height()};
+        for (const PixelBounds& area : changed) {
+            const PixelBounds a = area.Intersect(all);
+            if (a.IsEmpty()) {
+                continue;
+            }
+            const SDL_Rect rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+            const uint8_t* first =
+                frame.Data() + size_t(a.y0) * size_t(frame.Stride()) + size_t(a.x0) * 4;
+            SDL_UpdateTexture(texture_, &rect, first, frame.Stride());
+        }
+    }
     Show();
 }
 

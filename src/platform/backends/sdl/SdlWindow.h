@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "platform/backends/sdl/Letterbox.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
 
 struct SDL_Window;
@@ -34,8 +36,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Shows `frame` (of the content size) in the window, bars around it.
-    void Present(const FrameBuffer& frame);
+    // Shows `frame` (of the content size) in the window, bars around it. Only the `changed`
+    // areas are uploaded when the window holds the frame before (none: all of it is).
+    void Present(const FrameBuffer& frame, std::span<const PixelBounds> changed);
     // For a frame that changed nothing: the window keeps showing the frame given last, which
     // is shown again (without uploading its pixels) only when the window lost it, being
     // exposed, shown or resized since.
