@@ -26,6 +26,10 @@
 #include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
+namespace game {
+class LookBook;
+}  // namespace game
+
 namespace platform {
 class AdNetwork;
 class AdNetworkOverlay;
@@ -106,6 +110,8 @@ public:
     platform::Permissions& Permissions() { return *permissions_; }
     platform::GalleryPlugin& Gallery() { return *gallery_; }
     platform::ScreenshotPackage& Screenshots() { return screenshots_; }
+    // The dolls' last and saved looks, kept in the data folder.
+    game::LookBook& Looks() { return *looks_; }
     // The frame's composer when the run draws (window or headless); null otherwise.
     platform::FrameComposer* Composer() { return composer_; }
     // The clock of a Manual run; null otherwise.
@@ -120,6 +126,8 @@ private:
 
     HostOptions options_;
     std::unique_ptr<platform::SettingsStore> settings_;
+    // Beside the settings, in the data folder whose lock the settings store holds.
+    std::unique_ptr<game::LookBook> looks_;
     platform::DeviceIdentity identity_;
     platform::ScriptedInputSource script_;
     platform::Input input_{&script_};

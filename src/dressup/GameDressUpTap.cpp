@@ -81,11 +81,15 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip) {
             current->UnequipDisplayedItem(displayedItemToUnequip);
         }
         RefreshEquipStateOfItemsPanel();
+        NoteWornSetChanged();
     }
     displayedItemToUnequip = nullptr;
 }
 
 void GameDressUp::OnBtnResetPressed() {
+    if (Looks* kept = looks.Get()) {
+        kept->DollReset();
+    }
     if (Doll* current = doll.Get()) {
         // The displayed items are below the doll and go with it.
         GetWorld().Destroy(current->GetGameObject());
