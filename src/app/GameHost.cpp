@@ -66,7 +66,15 @@ void GameHost::AttachPhoneServices(GameHost& h, const HostOptions& options) {
 
 GameHost::GameHost(const HostOptions& options) : options_(options), identity_(options.platform) {}
 
-std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
+std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
+    // The data folder is made absolute once, here: the paths the services hand on (a saved
+    // picture's path given to the gallery) must not depend on the folder the game started in.
+    HostOptions options = given;
+    std::error_code noWorkingFolder;
+    if (std::filesystem::path absolute = std::filesystem::absolute(given.dataDir, noWorkingFolder);
+        !given.dataDir.empty() && !noWorkingFolder) {
+        options.dataDir = std::move(absolute);
+    }
     // The window opens first, so that a run without a display stops at once with one line.
     std::unique_ptr<platform::DesktopWindow> window;
     platform::DesktopPlatform* desktop = nullptr;

@@ -83,7 +83,8 @@ struct HostOptions {
 class GameHost {
 public:
     // Null, after one log line that says why, when the run cannot be set up (no display for a
-    // window). Every reflected static field starts the run at its program-start value.
+    // window). Every reflected static field starts the run at its program-start value. A
+    // relative data folder is taken from the working folder of this call, once.
     static std::unique_ptr<GameHost> Create(const HostOptions& options);
     // The name under the app's icon, as the platform reports it.
     static constexpr const char* kProductName = "Dress Up Studio";

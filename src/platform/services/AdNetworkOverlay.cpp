@@ -109,8 +109,10 @@ void AdNetworkOverlay::FollowPointer() {
     if (std::optional<AdNetwork::FullScreen> shown = network_.ShownFullScreen()) {
         bannerPress_ = Press::None;
         input->CapturePointer(this);
-        if (shown->closable &&
-            PressBeganIn(CloseButtonRect(screen), input->Captured(this)) != Press::None) {
+        // The back button closes it as the close button does, and only once that is up.
+        const Input::CapturedPointer pointer = input->Captured(this);
+        if (shown->closable && (pointer.GetBackButtonDown() ||
+                                PressBeganIn(CloseButtonRect(screen), pointer) != Press::None)) {
             network_.PressClose();
         }
         return;

@@ -138,6 +138,12 @@ void Permissions::Dialog::ReadPointer(int screenWidth, int screenHeight) {
         return;
     }
     const Input::CapturedPointer pointer = input->Captured(this);
+    // The back button dismisses the dialog, which the system counts as a refusal.
+    if (pointer.GetBackButtonDown()) {
+        pressed_ = Part::None;
+        owner_.AnswerRequest(Answer::Deny);
+        return;
+    }
     // A button answers when the press that went down on it also comes up on it.
     std::optional<glm::vec2> down;
     std::optional<glm::vec2> up;
