@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "looks/LookBook.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -244,6 +245,14 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                 capture->WaitForFiles();
             }
             return true;
+        case ScriptCommandKind::RandomSeed: {
+            auto* looks = world.FindService<game::LookBook>();
+            if (looks == nullptr) {
+                return Fail(command, "random-seed: this run has no looks");
+            }
+            looks->SetRandomSeed(static_cast<std::uint64_t>(*command.settingValue));
+            return true;
+        }
         case ScriptCommandKind::Ad: {
             auto* network = world.FindService<platform::AdNetwork>();
             if (network == nullptr) {

@@ -48,6 +48,7 @@ constexpr CommandSpec kCommands[] = {
     {"permission-dialog", ScriptCommandKind::PermissionDialog, "permission-dialog allow|deny", 1, 1},
     {"wait-captures", ScriptCommandKind::WaitCaptures, "wait-captures",                   0, 0},
     {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
+    {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1},
 };
 // clang-format on
 
@@ -300,6 +301,9 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             } else if (grammar.kind == ScriptCommandKind::SetSetting || args[1] != "absent") {
                 command.settingValue = read.SettingValue(1);
             }
+            break;
+        case ScriptCommandKind::RandomSeed:
+            command.settingValue = read.SettingValue(0);
             break;
         case ScriptCommandKind::Press:
         case ScriptCommandKind::Screenshot:

@@ -37,6 +37,7 @@ enum class ScriptCommandKind {
     SetSetting,     // set-setting KEY VALUE
     Quit,           // quit
     Ad,             // ad NAME VALUE         (a setting of the simulated ad network)
+    RandomSeed,     // random-seed N         (the randomise button's dice)
     // The phone's services.
     Clock,             // clock yyyy-MM-ddTHH:mm:ss
     GalleryPlugin,     // gallery-plugin normal|never|false N
@@ -72,7 +73,7 @@ struct ScriptCommand {
     platform::Key key = platform::Key::Unknown;
     platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
     ExpectedObjectState state = ExpectedObjectState::Exists;
-    std::optional<int> settingValue;   // expect-setting and set-setting; none for "absent"
+    std::optional<int> settingValue;  // expect-setting, set-setting, random-seed; none for "absent"
     platform::LocalDateTime dateTime;  // clock
     GalleryPluginAnswers galleryAnswers = GalleryPluginAnswers::Normal;
     bool allow = false;  // permission-dialog
