@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "looks/LookBook.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -201,6 +202,14 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             world.Quit();
             next_ = script_.commands.size();
             return true;
+        case ScriptCommandKind::RandomSeed: {
+            auto* looks = world.OptionalService<game::LookBook>();
+            if (looks == nullptr) {
+                return Fail(command, "random-seed: this run has no looks");
+            }
+            looks->SetRandomSeed(static_cast<std::uint64_t>(*command.settingValue));
+            return true;
+        }
         case ScriptCommandKind::Service:
             return RunServiceCommand(command);
     }

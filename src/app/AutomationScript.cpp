@@ -41,6 +41,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
     {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
+    {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1},
 };
 // clang-format on
 
@@ -264,6 +265,9 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             } else if (grammar.kind == ScriptCommandKind::SetSetting || args[1] != "absent") {
                 command.settingValue = read.SettingValue(1);
             }
+            break;
+        case ScriptCommandKind::RandomSeed:
+            command.settingValue = read.SettingValue(0);
             break;
         case ScriptCommandKind::Press:
         case ScriptCommandKind::Screenshot:

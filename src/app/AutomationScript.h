@@ -33,6 +33,7 @@ enum class ScriptCommandKind {
     ExpectSetting,  // expect-setting KEY VALUE|absent
     SetSetting,     // set-setting KEY VALUE
     Quit,           // quit
+    RandomSeed,     // random-seed N         (the randomise button's dice)
     // A command of a service, from the table beside it (platform/services/ServicesScripting.h):
     // platform, web-answer, clock, gallery-plugin, permission-dialog, wait-captures, ad.
     Service,
@@ -57,7 +58,7 @@ struct ScriptCommand {
     glm::vec2 to{0.0f};    // drag end, safe-area size
     platform::Key key = platform::Key::Unknown;
     ExpectedObjectState state = ExpectedObjectState::Exists;
-    std::optional<int> settingValue;  // expect-setting and set-setting; none for "absent"
+    std::optional<int> settingValue;  // expect-setting, set-setting, random-seed; none for "absent"
     // A service's command and its words, checked by the service's table when the script is read.
     const platform::ServiceScriptCommand* service = nullptr;
     platform::ScriptArguments arguments;

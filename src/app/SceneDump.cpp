@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "framework/ProcessWide.h"
+#include "looks/Looks.h"
 #include "platform/content/ContentIndex.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/JsonPrinter.h"
@@ -106,6 +108,10 @@ public:
         }
         out["objects"] = std::move(roots);
         AddServiceSections(world, platform::ServiceDumpSection::Place::AfterObjects, out);
+        // The looks of the dress-up screen, when the scene has them.
+        if (const game::Looks* looks = game::InstanceIn(game::Looks::instance, world)) {
+            out["looks"] = DumpLooks(*looks);
+        }
         return out;
     }
 
@@ -124,6 +130,19 @@ private:
                 }
             }
         }
+    }
+
+    static ordered_json DumpLooks(const game::Looks& looks) {
+        ordered_json worn = ordered_json::array();
+        if (const game::WornState* state = looks.History().Current()) {
+            for (const game::LookItem& item : looks.ToLook(*state).items) {
+                worn.push_back(item.key);
+            }
+        }
+        return {{"history",
+                 {{"length", looks.History().Length()}, {"position", looks.History().Position()}}},
+                {"worn", std::move(worn)},
+                {"savedLooks", looks.SavedLookCount()}};
     }
 
     ordered_json DumpObject(const platform::GameObject& object) {
