@@ -68,8 +68,9 @@ quit
     const platform::DecodedImage sharp = ReadPng(out.Path() / "sharp.png");
     const platform::DecodedImage blurred = ReadPng(out.Path() / "blurred.png");
     const platform::DecodedImage again = ReadPng(out.Path() / "again.png");
-    // The meadow left of the doll, between the top bar and the strips; the doll's middle.
-    const Region meadow{20, 700, 300, kStripsTop - 20};
+    // The meadow between the left column of buttons and the doll, from the top bar to the
+    // strips; the doll's middle.
+    const Region meadow{170, 700, 380, kStripsTop - 20};
     const Region doll{500, 900, 580, 1100};
     EXPECT_LT(Sharpness(blurred, meadow), 0.5 * Sharpness(sharp, meadow))
         << Sharpness(blurred, meadow) << " against " << Sharpness(sharp, meadow);

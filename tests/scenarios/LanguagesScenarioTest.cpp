@@ -1,8 +1,8 @@
 // Every text a player reads, in each of the game's languages: one run per language plays the
 // screens of a first game on Android (loading, the doll selection, the take-off question, the
-// colour panel, the unlock dialog and its video, the permission dialog, the saved-picture
-// messages and the interstitial that follows the first), and every text they show, in the scene or
-// on the platform's overlays, must be a translation of a term in that language.
+// colour panel, the looks, the unlock dialog and its video, the permission dialog, the
+// saved-picture messages and the interstitial that follows the first), and every text they show, in
+// the scene or on the platform's overlays, must be a translation of a term in that language.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@ constexpr Screen kScreens[] = {
     {"selection", "ChooseDoll"},
     {"question", "UnequipQuestion"},
     {"colour", "ColourTitle"},
+    {"looks", "MyLooks"},
     {"unlock", "UnlockOffer"},
     {"waiting", "UnlockLoading"},
     {"video", "AdRewardedTitle"},
@@ -69,6 +70,11 @@ press BtnColour
 wait-frames 2
 dump $OUT/colour.json
 press BtnOk
+press BtnLooks
+wait-frames 2
+dump $OUT/looks.json
+press BtnCloseLooks
+wait-frames 2
 press BtnGroupsRight
 wait-seconds 1
 press BtnGroupsRight

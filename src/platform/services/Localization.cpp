@@ -108,7 +108,7 @@ std::string Localization::Translate(std::string_view term) const {
 
 std::string Localization::TextOrOwn(const World& world, std::string_view term,
                                     std::string_view fallback) {
-    const Localization* localization = world.FindService<Localization>();
+    const Localization* localization = world.OptionalService<Localization>();
     const std::string* text = localization != nullptr ? localization->Find(term) : nullptr;
     return text != nullptr ? *text : std::string(fallback);
 }
@@ -132,7 +132,7 @@ void Localization::ReportMissing(std::string_view term) const {
 }
 
 std::string Localization::TranslationOf(const World& world, std::string_view term) {
-    if (const Localization* localization = world.FindService<Localization>()) {
+    if (const Localization* localization = world.OptionalService<Localization>()) {
         return localization->Translate(term);
     }
     if (UnattachedReported().insert(std::string(term)).second) {
