@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -50,7 +51,7 @@ LookBook* Looks::Book() {
 }
 
 std::string Looks::ContentKeyOf(const platform::Object& object, const GameObject& owner) {
-    const auto* loader = GetWorld().FindService<platform::ContentLoader>();
+    const auto* loader = GetWorld().OptionalService<platform::ContentLoader>();
     if (loader != nullptr) {
         if (auto origin = loader->Index().Find(object); origin && origin->source != nullptr) {
             if (origin->inTemplate && owner.GetParent() == nullptr) {
@@ -299,7 +300,7 @@ void Looks::Randomise() {
 }
 
 size_t Looks::SavedLookCount() const {
-    const LookBook* book = GetWorld().FindService<LookBook>();
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
     const DollLooks* kept = book != nullptr ? book->Find(dollKey) : nullptr;
     return kept != nullptr ? kept->saved.size() : 0;
 }
@@ -395,10 +396,16 @@ void Looks::RefreshCards() {
             remove->SetName(fmt::format("BtnDeleteLook{}", i));
         }
         const int perRow = std::max(1, lookCardsPerRow);
-        const glm::vec3 start = templateCard->GetTransform().GetLocalPosition();
-        copy.GetTransform().SetLocalPosition(
-            start + glm::vec3(lookCardsStep.x * static_cast<float>(i % perRow),
-                              lookCardsStep.y * static_cast<float>(i / perRow), 0.0f));
+        const glm::vec2 offset(lookCardsStep.x * static_cast<float>(i % perRow),
+                               lookCardsStep.y * static_cast<float>(i / perRow));
+        // An interface card is placed by its anchored position, anything else by its local one.
+        if (auto* rect = copy.GetComponent<platform::RectTransform>()) {
+            auto* from = templateCard->GetComponent<platform::RectTransform>();
+            rect->SetAnchoredPosition(from->GetAnchoredPosition() + offset);
+        } else {
+            copy.GetTransform().SetLocalPosition(templateCard->GetTransform().GetLocalPosition() +
+                                                 glm::vec3(offset, 0.0f));
+        }
         cards.emplace_back(&copy);
     }
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -416,7 +423,7 @@ void Looks::RefreshCards() {
 }
 
 void Looks::Update() {
-    const auto* input = GetWorld().FindService<platform::Input>();
+    const auto* input = GetWorld().ServiceFor<platform::Input>(*this);
     if (input == nullptr) {
         return;
     }
