@@ -53,7 +53,7 @@ LookBook* Looks::Book() {
 }
 
 std::string Looks::ContentKeyOf(const platform::Object& object, const GameObject& owner) {
-    const auto* loader = GetWorld().FindService<platform::ContentLoader>();
+    const auto* loader = GetWorld().OptionalService<platform::ContentLoader>();
     if (loader != nullptr) {
         if (auto origin = loader->Index().Find(object); origin && origin->source != nullptr) {
             if (origin->inTemplate && owner.GetParent() == nullptr) {
@@ -320,7 +320,7 @@ void Looks::Randomise() {
 }
 
 size_t Looks::SavedLookCount() const {
-    const LookBook* book = GetWorld().FindService<LookBook>();
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
     const DollLooks* kept = book != nullptr ? book->Find(dollKey) : nullptr;
     return kept != nullptr ? kept->saved.size() : 0;
 }
@@ -407,7 +407,7 @@ void Looks::RefreshCards() {
         return;
     }
     GameObject* parent = templateCard->GetParent();
-    const LookBook* book = GetWorld().FindService<LookBook>();
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
     const DollLooks* kept = book != nullptr ? book->Find(dollKey) : nullptr;
     const size_t count = kept != nullptr ? kept->saved.size() : 0;
     while (cards.size() < count) {
@@ -482,7 +482,7 @@ void Looks::QueuePicture(const Ref<GameObject>& pictureDoll, std::shared_ptr<con
 }
 
 void Looks::PaintDollCards() {
-    const LookBook* book = GetWorld().FindService<LookBook>();
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
     for (size_t i = 0; i < dollCardTemplates.size() && i < dollCardPictures.size(); ++i) {
         platform::Image* image = dollCardPictures[i].Get();
         const GameObject* cardDoll = dollCardTemplates[i].Get();
@@ -560,7 +560,7 @@ void Looks::OnDestroy() {
 void Looks::Update() {
     // One picture a frame, so that no frame pays for more than one.
     TakeNextPicture();
-    const auto* input = GetWorld().FindService<platform::Input>();
+    const auto* input = GetWorld().ServiceFor<platform::Input>(*this);
     if (input == nullptr) {
         return;
     }
