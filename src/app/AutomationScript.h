@@ -23,6 +23,8 @@ enum class ScriptCommandKind {
     Drag,           // drag X1 Y1 X2 Y2 N   (the mouse)
     TouchTap,       // touch-tap X Y        (a finger)
     TouchDrag,      // touch-drag X1 Y1 X2 Y2 N
+    TouchDown,      // touch-down X Y       (a finger that stays down)
+    TouchUp,        // touch-up X Y
     Key,            // key NAME
     Screen,         // screen W H
     SafeArea,       // safe-area X Y W H
@@ -35,6 +37,7 @@ enum class ScriptCommandKind {
     ExpectScene,    // expect-scene NAME
     ExpectSetting,  // expect-setting KEY VALUE|absent
     SetSetting,     // set-setting KEY VALUE
+    SendMessage,    // send-message NAME METHOD
     Quit,           // quit
     Ad,             // ad NAME VALUE         (a setting of the simulated ad network)
     RandomSeed,     // random-seed N         (the randomise button's dice)
