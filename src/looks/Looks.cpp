@@ -51,7 +51,7 @@ LookBook* Looks::Book() {
 }
 
 std::string Looks::ContentKeyOf(const platform::Object& object, const GameObject& owner) {
-    const auto* loader = GetWorld().FindService<platform::ContentLoader>();
+    const auto* loader = GetWorld().OptionalService<platform::ContentLoader>();
     if (loader != nullptr) {
         if (auto origin = loader->Index().Find(object); origin && origin->source != nullptr) {
             if (origin->inTemplate && owner.GetParent() == nullptr) {
@@ -300,7 +300,7 @@ void Looks::Randomise() {
 }
 
 size_t Looks::SavedLookCount() const {
-    const LookBook* book = GetWorld().FindService<LookBook>();
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
     const DollLooks* kept = book != nullptr ? book->Find(dollKey) : nullptr;
     return kept != nullptr ? kept->saved.size() : 0;
 }
@@ -423,7 +423,7 @@ void Looks::RefreshCards() {
 }
 
 void Looks::Update() {
-    const auto* input = GetWorld().FindService<platform::Input>();
+    const auto* input = GetWorld().ServiceFor<platform::Input>(*this);
     if (input == nullptr) {
         return;
     }

@@ -12,10 +12,10 @@
 namespace platform {
 
 // The player's input as one frame sees it: touches, the mouse and keys, read once at the start
-// of the frame. The app attaches it to its World and polls it in the frame loop:
+// of the frame. The frame platform attaches it to its World and polls it as each frame begins:
 //
-//   world.SetService<Input>(&input);
-//   hooks.pollInput = [&input] { input.Poll(); };
+//   ServiceAttachment inputAttachment_{world, input};   // a member of the frame platform
+//   void BeginFrame() override { input_.Poll(); }
 //
 // Anything that happens twice within one frame (a button that goes down and up, a finger that
 // touches and lifts) is spread over two frames, so that code polling once per frame sees both.

@@ -5,6 +5,7 @@
 #include <future>
 #include <string_view>
 
+#include "platform/core/World.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Overlay.h"
@@ -71,6 +72,9 @@ private:
     // before it is.
     void WaitForFrameMemory() const;
     mutable std::future<void> frameMemoryReady_;
+    ServiceAttachment rendererAttachment_;
+    ServiceAttachment captureAttachment_;
+    ServiceAttachment composerAttachment_;
 };
 
 }  // namespace platform

@@ -44,7 +44,7 @@ GUIStyle Style(int pixels, TextAnchor anchor, Color colour = Color::White()) {
 
 AdNetworkOverlay::AdNetworkOverlay(World& world, AdNetwork& network)
     : world_(world), network_(network) {
-    if (auto* composer = world.FindService<FrameComposer>()) {
+    if (auto* composer = world.OptionalService<FrameComposer>()) {
         registration_ = composer->AddOverlay(*this);
     }
     clockedServiceId_ = world.AddClockedService([this](const FrameTime&) { FollowPointer(); });
@@ -52,7 +52,7 @@ AdNetworkOverlay::AdNetworkOverlay(World& world, AdNetwork& network)
 
 AdNetworkOverlay::~AdNetworkOverlay() {
     world_.RemoveClockedService(clockedServiceId_);
-    if (auto* input = world_.FindService<Input>()) {
+    if (auto* input = world_.OptionalService<Input>()) {
         input->ReleasePointer(this);
     }
 }
@@ -76,7 +76,7 @@ Rect AdNetworkOverlay::CloseButtonRect(const Screen& screen) {
 }
 
 bool AdNetworkOverlay::HoldsPointer() const {
-    const Input* input = world_.FindService<Input>();
+    const Input* input = world_.OptionalService<Input>();
     return input != nullptr && input->HoldsPointer(this);
 }
 
@@ -101,7 +101,7 @@ AdNetworkOverlay::Press AdNetworkOverlay::PressBeganIn(const Rect& topDownRect,
 }
 
 void AdNetworkOverlay::FollowPointer() {
-    Input* input = world_.FindService<Input>();
+    Input* input = world_.OptionalService<Input>();
     if (input == nullptr) {
         return;
     }
