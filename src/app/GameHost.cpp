@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/Classes.h"
+#include "app/GameFonts.h"
 #include "app/OnDemandTextures.h"
 #include "app/ResourceLoaders.h"
-#include "app/ScreenSupport.h"
 #include "app/WindowRunner.h"
 #include "looks/LookBook.h"
 #include "platform/backends/headless/HeadlessBackend.h"
