@@ -77,7 +77,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     }
     // The window opens first, so that a run without a display stops at once with one line.
     std::unique_ptr<platform::DesktopWindow> window;
-    platform::DesktopPlatform* desktop = nullptr;
+    platform::DesktopLibrary* desktop = nullptr;
     if (options.presentation == HostOptions::Presentation::Window) {
         AppOptions windowOptions;
         windowOptions.screenSize = options.screenSize;

@@ -14,7 +14,7 @@ namespace {
 // machine goes; a phone game runs at 60.
 constexpr std::chrono::microseconds kShortestFrame{16667};
 
-std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopPlatform& desktop,
+std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopLibrary& desktop,
                                                   platform::World& world) {
     std::unique_ptr<platform::AudioBackend> audio = desktop.OpenAudio();
     if (!audio) {  // it has said why; the game plays on without sound
@@ -26,12 +26,12 @@ std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopPlatform& des
 
 std::unique_ptr<platform::DesktopWindow> WindowFrameBackend::OpenWindow(
     const AppOptions& options, const std::filesystem::path& library,
-    platform::DesktopPlatform*& desktop) {
+    platform::DesktopLibrary*& desktop) {
     platform::DesktopWindow::Options windowOptions;
     windowOptions.windowSize = {options.windowSize.width, options.windowSize.height};
     windowOptions.contentSize = {options.screenSize.width, options.screenSize.height};
     std::string problem;
-    desktop = platform::DesktopPlatform::Load(library, problem);
+    desktop = platform::DesktopLibrary::Load(library, problem);
     std::unique_ptr<platform::DesktopWindow> window;
     if (desktop != nullptr) {
         window = desktop->OpenWindow(windowOptions, problem);
@@ -47,7 +47,7 @@ std::unique_ptr<platform::DesktopWindow> WindowFrameBackend::OpenWindow(
 
 WindowFrameBackend::WindowFrameBackend(platform::World& world, platform::Input& input,
                                        platform::ScriptedInputSource& script,
-                                       platform::DesktopPlatform& desktop,
+                                       platform::DesktopLibrary& desktop,
                                        std::unique_ptr<platform::DesktopWindow> window,
                                        platform::TextRasterizer* fonts,
                                        std::filesystem::path dataFolder)

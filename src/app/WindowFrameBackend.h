@@ -6,7 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/backends/desktop/DesktopPlatform.h"
+#include "platform/backends/desktop/DesktopLibrary.h"
 #include "platform/core/FrameBackend.h"
 #include "platform/input/InputSource.h"
 #include "platform/render/FrameComposer.h"
@@ -35,11 +35,11 @@ public:
     // The library's platform is set in `desktop`.
     static std::unique_ptr<platform::DesktopWindow> OpenWindow(const AppOptions& options,
                                                                const std::filesystem::path& library,
-                                                               platform::DesktopPlatform*& desktop);
+                                                               platform::DesktopLibrary*& desktop);
 
     // Sound comes from `desktop`'s device, or none when there is no device.
     WindowFrameBackend(platform::World& world, platform::Input& input,
-                       platform::ScriptedInputSource& script, platform::DesktopPlatform& desktop,
+                       platform::ScriptedInputSource& script, platform::DesktopLibrary& desktop,
                        std::unique_ptr<platform::DesktopWindow> window,
                        platform::TextRasterizer* fonts, std::filesystem::path dataFolder);
     ~WindowFrameBackend() override;
