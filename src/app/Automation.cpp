@@ -203,10 +203,10 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
                 return Fail(command, fmt::format("send-message: there is no object named \"{}\"",
                                                  command.text));
             }
-            if (object->SendMessage(command.value) == 0) {
+            if (object->SendMessage(command.method) == 0) {
                 return Fail(command, fmt::format("send-message: no component of \"{}\" has a "
                                                  "method \"{}\"",
-                                                 command.text, command.value));
+                                                 command.text, command.method));
             }
             return true;
         }

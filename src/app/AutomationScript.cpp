@@ -286,8 +286,8 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             break;
         case ScriptCommandKind::SendMessage:
             command.text = args[0];
-            command.value = args[1];
-            if (command.text.empty() || command.value.empty()) {
+            command.method = args[1];
+            if (command.text.empty() || command.method.empty()) {
                 read.Fail("the name is empty");
             }
             break;

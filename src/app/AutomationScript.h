@@ -53,9 +53,10 @@ enum class ExpectedObjectState {
 // One command with its arguments, already checked. Only the members its kind uses are set.
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
-    int line = 0;      // 1-based line in the script file
-    std::string text;  // object or scene name, file, log text
-    int frames = 0;    // wait-frames, and the frames a drag takes
+    int line = 0;        // 1-based line in the script file
+    std::string text;    // object or scene name, file, log text
+    std::string method;  // send-message
+    int frames = 0;      // wait-frames, and the frames a drag takes
     double seconds = 0.0;
     glm::vec2 from{0.0f};  // tap position, drag start, screen size (W, H), safe-area corner
     glm::vec2 to{0.0f};    // drag end, safe-area size
