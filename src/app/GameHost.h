@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/ApplicationInfo.h"
@@ -36,13 +36,13 @@ class AdNetwork;
 class AdNetworkOverlay;
 class FrameComposer;
 class PixelDecodePool;
-class HeadlessBackend;
+class HeadlessFrameBackend;
 class FreeTypeTextRasterizer;
 }  // namespace platform
 
 namespace app {
 
-class WindowRunner;
+class WindowFrameBackend;
 
 // What a run is built from.
 struct HostOptions {
@@ -153,9 +153,9 @@ private:
     platform::ScreenshotPackage screenshots_;
     std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
     std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
-    std::unique_ptr<WindowRunner> window_;
-    std::unique_ptr<platform::HeadlessBackend> headless_;
-    std::unique_ptr<platform::InputFramePlatform> logicOnly_;
+    std::unique_ptr<WindowFrameBackend> window_;
+    std::unique_ptr<platform::HeadlessFrameBackend> headless_;
+    std::unique_ptr<platform::LogicOnlyFrameBackend> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
     // After the presentation, whose frame the ads are drawn over.
     std::unique_ptr<platform::AdNetwork> adNetwork_;

@@ -1,11 +1,10 @@
-// The dress-up screen's small controls as a newcomer meets them, played headless: the blur
-// and the portrait zoom change the picture, the sound switches show what is stored, also in the
-// next run, and the colour panel shows what it tints. The framing of the tabs keeps the doll's
-// head clear of the top bar and the hair on the screen.
+// Plays the demo's controls headless as a newcomer meets them: buttons that show a press and a
+// wait, dialogs that dim the game and take every touch, strips that follow the finger, the
+// loading screen's small redraws and the frame-rate overlay. Checks pictures and dumps.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,268 +14,180 @@ namespace {
 
 using namespace scenario;
 
-constexpr const char* kLoad = R"script(
+constexpr const char* kPickDoll = R"script(
 wait-seconds 6.2
 expect-scene GameDressUp
+press DollCard1
+wait-seconds 1.5
 )script";
 
-std::string PickDoll(int number) {
-    return std::string(kLoad) + "press DollCard" + std::to_string(number) + "\nwait-seconds 1\n";
-}
-
-// The screen is the reference screen, 1080 x 1920: its top bar's buttons end 390 pixels from
-// the top (below the banner), the strips begin 460 pixels from the bottom.
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-constexpr int kTopBarBottom = 390;
-constexpr int kStripsTop = kHeight - 460;
-
-Rgb ColourOfPicture(const std::string& key) {
-    return DominantColour(ReadPng(fs::path(DEMO_CONTENT) / "Resources" / (key + ".png")));
-}
-
-nlohmann::json ReadDump(const fs::path& file) {
-    return nlohmann::json::parse(ReadText(file));
-}
-
-TEST(ControlsScenario, TheBlurButtonBlursTheBackgroundBehindASharpDollAndBack) {
-    TempFolder out;
-    const std::string script = PickDoll(1) + R"script(
-press BtnItemGroup4
+// To the skirts' tab, whose last item (under Lock3) is locked, and its unlock dialog.
+constexpr const char* kToTheSkirts = R"script(
+press BtnGroupsRight
 wait-seconds 1
-screenshot $OUT/sharp.png
-press BtnBlur
+press BtnGroupsRight
+wait-seconds 1
+press BtnItemGroup6
+wait-seconds 1
+)script";
+constexpr const char* kOpenTheUnlockDialog = R"script(
+press Lock3
 wait-frames 2
-screenshot $OUT/blurred.png
-dump $OUT/blurred.json
-press BtnBlur
+expect-object DialogUnlock active
+)script";
+
+// The reset button at the top bar's left end, and the watch-video tick of the unlock dialog,
+// in screen pixels from the bottom-left corner.
+constexpr int kResetX = 90;
+constexpr int kResetY = 1640;
+constexpr int kTickX = 540 - 120;
+constexpr int kTickY = 960 + 200 - 110;
+// Rows from the top, as the pictures count them.
+int Row(int screenY) {
+    return 1920 - screenY;
+}
+
+// The pressed colour every button of the demo is tinted with, and the disabled one.
+const nlohmann::json kPressedTint = nlohmann::json::parse("[0.68, 0.66, 0.72, 1.0]");
+const nlohmann::json kDisabledTint = nlohmann::json::parse("[0.55, 0.55, 0.55, 0.55]");
+const nlohmann::json kNoTint = nlohmann::json::parse("[1.0, 1.0, 1.0, 1.0]");
+
+enum State { kNormal = 0, kHighlighted = 1, kPressed = 2, kDisabled = 3 };
+
+TEST(ControlsScenario, AButtonShowsThePressAFingerHoldsAndLetsGoWhenTheFingerLeavesIt) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+screenshot $OUT/normal.png
+touch-down 90 1640
+wait-frames 1
+screenshot $OUT/pressed.png
+dump $OUT/pressed.json
+touch-up 540 1000
 wait-frames 2
-screenshot $OUT/again.png
-dump $OUT/again.json
+screenshot $OUT/released.png
+dump $OUT/released.json
+expect-object PanelDollSelection inactive
 quit
 )script";
     ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    const std::string reset = "Canvas/TopBar/BtnReset";
+    const nlohmann::json pressed = nlohmann::json::parse(ReadText(out.Path() / "pressed.json"));
+    EXPECT_EQ(FieldOf(pressed, reset, "Button", "shownState"), kPressed);
+    EXPECT_EQ(FieldOf(pressed, reset, "Image", "stateTint"), kPressedTint);
+    // Released elsewhere: no click (the doll stays), and the button looks as before.
+    const nlohmann::json released = nlohmann::json::parse(ReadText(out.Path() / "released.json"));
+    EXPECT_EQ(FieldOf(released, reset, "Button", "shownState"), kNormal);
+    EXPECT_EQ(FieldOf(released, reset, "Image", "stateTint"), kNoTint);
 
-    const std::string layer = "Doll1(Clone)/bg_01(Clone)/bg_blur";
-    EXPECT_TRUE(
-        (*FindObject(ReadDump(out.Path() / "blurred.json")["objects"], layer))["activeInHierarchy"]
-            .get<bool>());
-    EXPECT_FALSE(
-        (*FindObject(ReadDump(out.Path() / "again.json")["objects"], layer))["activeInHierarchy"]
-            .get<bool>());
-
-    const platform::DecodedImage sharp = ReadPng(out.Path() / "sharp.png");
-    const platform::DecodedImage blurred = ReadPng(out.Path() / "blurred.png");
-    const platform::DecodedImage again = ReadPng(out.Path() / "again.png");
-    // The meadow between the left column of buttons and the doll, from the top bar to the
-    // strips; the doll's middle.
-    const Region meadow{170, 700, 380, kStripsTop - 20};
-    const Region doll{500, 900, 580, 1100};
-    EXPECT_LT(Sharpness(blurred, meadow), 0.5 * Sharpness(sharp, meadow))
-        << Sharpness(blurred, meadow) << " against " << Sharpness(sharp, meadow);
-    EXPECT_NEAR(Sharpness(blurred, doll), Sharpness(sharp, doll), 0.05);
-    EXPECT_NEAR(Sharpness(again, meadow), Sharpness(sharp, meadow), 0.05);
+    const platform::DecodedImage normal = ReadPng(out.Path() / "normal.png");
+    const platform::DecodedImage down = ReadPng(out.Path() / "pressed.png");
+    const platform::DecodedImage up = ReadPng(out.Path() / "released.png");
+    const Rgb before = MeanColour(normal, kResetX, Row(kResetY), 30);
+    const Rgb held = MeanColour(down, kResetX, Row(kResetY), 30);
+    EXPECT_LT(held[0] + held[1] + held[2], 0.85 * (before[0] + before[1] + before[2]));
+    EXPECT_LT(Distance(MeanColour(up, kResetX, Row(kResetY), 30), before), 0.5);
+    // Only the button changed: its neighbour, the rate button, stayed as it was.
+    EXPECT_LT(Distance(MeanColour(down, kResetX + 150, Row(kResetY), 30),
+                       MeanColour(normal, kResetX + 150, Row(kResetY), 30)),
+              0.5);
 }
 
-TEST(ControlsScenario, ThePortraitZoomMagnifiesTheDollInEveryTabAndZoomsOutAgain) {
+TEST(ControlsScenario, TheWatchVideoTickIsGreyedWhileTheVideoLoads) {
     TempFolder out;
-    // The zoom button in a full-body tab, then again after a face tab had zoomed in (whose
-    // zoom the full-body tab took back).
-    const std::string script = PickDoll(1) + R"script(
-press BtnItemGroup4
-wait-seconds 1
-screenshot $OUT/whole.png
-press BtnPortert
-wait-seconds 1
-screenshot $OUT/zoomed.png
-dump $OUT/zoomed.json
-press BtnPortert
-wait-seconds 1
-dump $OUT/out.json
-press BtnItemGroup1
-wait-seconds 1
-dump $OUT/face.json
-press BtnItemGroup4
-wait-seconds 1
-dump $OUT/body.json
-press BtnPortert
-wait-seconds 1
-dump $OUT/zoomed-again.json
+    const std::string script = std::string(kPickDoll) + kToTheSkirts + kOpenTheUnlockDialog +
+                               R"script(
+screenshot $OUT/offer.png
+dump $OUT/offer.json
+press BtnWatchVideo
+wait-seconds 0.5
+screenshot $OUT/waiting.png
+dump $OUT/waiting.json
 quit
 )script";
     ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
-
-    auto zoomIn = [&](const char* dump) {
-        return FieldOf(ReadDump(out.Path() / dump), "Camera", "Camera", "zoom");
-    };
-    EXPECT_EQ(zoomIn("zoomed.json"), 2.0);
-    EXPECT_EQ(zoomIn("out.json"), 1.0);
-    EXPECT_EQ(zoomIn("face.json"), 2.0);
-    EXPECT_EQ(zoomIn("body.json"), 1.0);
-    EXPECT_EQ(zoomIn("zoomed-again.json"), 2.0);
-
-    // Zoomed in, the doll's skin fills much more of the screen (the strips cover her legs), and
-    // the top of her hair stays below the top bar.
-    const Rgb skin = ColourOfPicture("Sprites/Dolls/doll_01");
-    const Rgb hair = ColourOfPicture("Sprites/Items/Hair/hair_01");
-    const platform::DecodedImage whole = ReadPng(out.Path() / "whole.png");
-    const platform::DecodedImage zoomed = ReadPng(out.Path() / "zoomed.png");
-    const Region screen{0, 0, kWidth, kHeight};
-    const int skinWhole = CountNear(whole, skin, 10, screen);
-    EXPECT_GT(CountNear(zoomed, skin, 10, screen), 1.5 * skinWhole) << skinWhole;
-    EXPECT_GE(RowsNear(zoomed, hair, 10, {300, 0, 780, kHeight})[0], kTopBarBottom - 20);
+    const std::string tick = "Canvas/DialogUnlock/BtnWatchVideo";
+    const nlohmann::json offer = nlohmann::json::parse(ReadText(out.Path() / "offer.json"));
+    EXPECT_EQ(FieldOf(offer, tick, "Button", "shownState"), kNormal);
+    const nlohmann::json waiting = nlohmann::json::parse(ReadText(out.Path() / "waiting.json"));
+    EXPECT_EQ(FieldOf(waiting, tick, "Button", "interactable"), false);
+    EXPECT_EQ(FieldOf(waiting, tick, "Button", "shownState"), kDisabled);
+    EXPECT_EQ(FieldOf(waiting, tick, "Image", "stateTint"), kDisabledTint);
+    // The tick's green fades toward the panel behind it.
+    const Rgb shown = MeanColour(ReadPng(out.Path() / "offer.png"), kTickX, Row(kTickY), 25);
+    const Rgb greyed = MeanColour(ReadPng(out.Path() / "waiting.png"), kTickX, Row(kTickY), 25);
+    EXPECT_GT(Distance(shown, greyed), 40.0);
 }
 
-// Full-body tabs show each doll's head below the top bar's buttons; the hair tab shows each
-// doll's hair whole, between the top bar and the strips, away from the screen's sides.
-TEST(ControlsScenario, TheFramingsKeepTheHeadClearOfTheTopBarAndTheHairOnTheScreen) {
-    struct Doll {
-        int number;
-        const char* hair;
-    };
-    for (const Doll& doll :
-         {Doll{1, "Sprites/Items/Hair/hair_01"}, Doll{2, "Sprites/Items/Hair/hair_03"}}) {
-        SCOPED_TRACE(doll.number);
-        TempFolder out;
-        const std::string script = PickDoll(doll.number) + R"script(
+TEST(ControlsScenario, DialogsDimTheGameAndTakeEveryTouchWhileTheyAreUp) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+# The worn dress: the take-off question.
 press BtnItemGroup4
 wait-seconds 1
-screenshot $OUT/body.png
+press BtnItem1
+wait-frames 2
+tap 540 941
+wait-frames 2
+expect-object PopupUnequipQ active
+press BtnItemGroup0
+expect-object PopupUnequipQ active
+expect-setting group_index 4
+press BtnUnequipNo
+wait-frames 2
+expect-object PopupUnequipQ inactive
+expect-object "dress_02(Clone)" active
 press BtnItemGroup0
 wait-seconds 1
-screenshot $OUT/hair.png
-quit
-)script";
-        ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
-        // Above the strips (the items strip shows hair icons in the hair tab); hair that went on
-        // behind the strips would reach their edge.
-        const Rgb hair = ColourOfPicture(doll.hair);
-        const Region screen{0, 0, kWidth, kStripsTop};
-        const platform::DecodedImage body = ReadPng(out.Path() / "body.png");
-        const std::array<int, 2> bodyRows = RowsNear(body, hair, 10, screen);
-        EXPECT_GE(bodyRows[0], kTopBarBottom);
-        EXPECT_LT(bodyRows[1], kStripsTop - 10);
-
-        const platform::DecodedImage framed = ReadPng(out.Path() / "hair.png");
-        const std::array<int, 2> hairRows = RowsNear(framed, hair, 10, screen);
-        EXPECT_GE(hairRows[0], kTopBarBottom - 20);
-        EXPECT_LT(hairRows[1], kStripsTop - 10);
-        // Larger than in the full-body tab, and clear of both sides.
-        EXPECT_GT(hairRows[1] - hairRows[0], 1.5 * (bodyRows[1] - bodyRows[0]));
-        EXPECT_EQ(CountNear(framed, hair, 10, {0, 0, 8, kHeight}), 0);
-        EXPECT_EQ(CountNear(framed, hair, 10, {kWidth - 8, 0, kWidth, kHeight}), 0);
-    }
-}
-
-TEST(ControlsScenario, TheSoundSwitchesShowTheStoredStateAlsoInTheNextRun) {
-    TempFolder out;
-    const fs::path data = out.Path() / "data";
-    const std::string first = PickDoll(1) + R"script(
-dump $OUT/on.json
-screenshot $OUT/on.png
-press BtnMusic
-press BtnSoundEffects
+)script" + kToTheSkirts + R"script(
+screenshot $OUT/game.png
+)script" + kOpenTheUnlockDialog +
+                               R"script(
+screenshot $OUT/dialog.png
+press BtnItemGroup7
+press BtnReset
+expect-setting group_index 6
+expect-object DialogUnlock active
+expect-object PanelDollSelection inactive
+press BtnNoThanks
 wait-frames 2
-expect-setting muz 0
-expect-setting sound 0
-screenshot $OUT/off.png
-quit
-)script";
-    ASSERT_EQ(RunDemoWithData(first, out.Path(), data), 0) << ReadText(out.Path() / "run.log");
-    const fs::path next = out.Path() / "next";
-    fs::create_directories(next);
-    const std::string second = PickDoll(1) + R"script(
-dump $OUT/restarted.json
-screenshot $OUT/restarted.png
-press BtnSoundEffects
-wait-frames 2
-expect-setting sound 1
-dump $OUT/sounds-back.json
-quit
-)script";
-    ASSERT_EQ(RunDemoWithData(second, next, data), 0) << ReadText(next / "run.log");
-
-    const nlohmann::json on = ReadDump(out.Path() / "on.json");
-    const nlohmann::json restarted = ReadDump(next / "restarted.json");
-    const nlohmann::json back = ReadDump(next / "sounds-back.json");
-    EXPECT_EQ(SpriteOf(on, "Canvas/BtnMusic"), "Sprites/UI/btn_music_on");
-    EXPECT_EQ(SpriteOf(on, "Canvas/BtnSoundEffects"), "Sprites/UI/btn_sound_on");
-    EXPECT_EQ(SpriteOf(restarted, "Canvas/BtnMusic"), "Sprites/UI/btn_music_off");
-    EXPECT_EQ(SpriteOf(restarted, "Canvas/BtnSoundEffects"), "Sprites/UI/btn_sound_off");
-    EXPECT_EQ(SpriteOf(back, "Canvas/BtnSoundEffects"), "Sprites/UI/btn_sound_on");
-    EXPECT_EQ(SpriteOf(back, "Canvas/BtnMusic"), "Sprites/UI/btn_music_off");
-    // The music is silent in the next run from its first frame.
-    EXPECT_EQ(FieldOf(restarted, "Music", "AudioSource", "volume"), 0.0);
-
-    // On the screen: the buttons' own colours, then grey (the pictures' grey, #9a94b0).
-    const Rgb offGrey{0x9a, 0x94, 0xb0};
-    const platform::DecodedImage shownOn = ReadPng(out.Path() / "on.png");
-    const platform::DecodedImage shownOff = ReadPng(out.Path() / "off.png");
-    const platform::DecodedImage shownNext = ReadPng(next / "restarted.png");
-    // The side column's music and sound-effects buttons, right of the doll.
-    for (const Region button : {Region{930, 1000, 1050, 1080}, Region{930, 840, 1050, 920}}) {
-        const int area = (button.x1 - button.x0) * (button.y1 - button.y0);
-        EXPECT_LT(CountNear(shownOn, offGrey, 12, button), area / 20);
-        EXPECT_GT(CountNear(shownOff, offGrey, 12, button), area / 4);
-        EXPECT_GT(CountNear(shownNext, offGrey, 12, button), area / 4);
-    }
-}
-
-TEST(ControlsScenario, TheColourPanelShowsTheItemItTintsAndKeepsItWhenEyesGoOn) {
-    TempFolder out;
-    const std::string script = PickDoll(1) + R"script(
-press BtnItemGroup2
-wait-seconds 1
-press BtnItem2
-wait-frames 2
+expect-object DialogUnlock inactive
 press BtnColour
 wait-frames 2
 expect-object PanelColour active
-dump $OUT/first.json
-press BtnOk
-press BtnItemGroup4
-wait-seconds 1
-press BtnItem1
-wait-frames 2
-press BtnColour
-wait-frames 2
-dump $OUT/dress.json
-screenshot $OUT/dress.png
-press BtnOk
-press BtnItemGroup2
-wait-seconds 1
-press BtnItem1
-wait-frames 2
-expect-object "eyes 2(Clone)" active
-press BtnColour
-wait-frames 2
+screenshot $OUT/colour.png
+press BtnReset
 expect-object PanelColour active
-dump $OUT/eyes.json
+expect-object PanelDollSelection inactive
+press BtnOk
+wait-frames 2
+expect-object PanelColour inactive
+screenshot $OUT/after.png
 quit
 )script";
     ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
-    const std::string icon = "ColourPicker/PanelColour/TargetIcon";
-    auto shown = [&](const char* dump) {
-        const nlohmann::json d = ReadDump(out.Path() / dump);
-        const nlohmann::json* object = FindAnywhere(d["objects"], "TargetIcon");
-        EXPECT_NE(object, nullptr);
-        return object != nullptr && (*object)["activeInHierarchy"].get<bool>()
-                   ? FieldOf(d, "Canvas/" + icon, "Image", "sprite")
-                   : nlohmann::json("hidden");
-    };
-    // Eyes went on last, and the picker had no target yet: it opens on the last worn item
-    // that is not an eye item, and shows its icon.
-    const nlohmann::json first = shown("first.json");
-    ASSERT_TRUE(first.is_object()) << first;
-    EXPECT_NE(first["asset"].get<std::string>().find("_icon"), std::string::npos) << first;
-    EXPECT_EQ(shown("dress.json")["asset"], "Sprites/Items/Dresses/dress_02_icon");
-    // Eyes keep the target the picker had.
-    EXPECT_EQ(shown("eyes.json")["asset"], "Sprites/Items/Dresses/dress_02_icon");
+    const std::string log = ReadText(out.Path() / "run.log");
+    EXPECT_THAT(log, ::testing::HasSubstr("\"BtnItemGroup0\" is covered at"));
+    EXPECT_THAT(log, ::testing::HasSubstr("\"BtnItemGroup7\" is covered at"));
+    EXPECT_EQ(CountLines(log, "which gets the press"), 4) << log;
+    EXPECT_EQ(CountLines(log, "by \"Dim\", which gets the press"), 4) << log;
 
-    // On the screen the icon shows the dress's own colour beside the title.
-    const platform::DecodedImage picture = ReadPng(out.Path() / "dress.png");
-    const Rgb dress = ColourOfPicture("Sprites/Items/Dresses/dress_02_icon");
-    EXPECT_GT(CountNear(picture, dress, 12, {280, 1270, 400, 1390}), 400);
+    // Far from the dialog (the tab strip, the sky), the game is darker while it is up, the
+    // colour panel dims it a little only, and all comes back once the dialogs are gone.
+    const platform::DecodedImage game = ReadPng(out.Path() / "game.png");
+    const platform::DecodedImage dialog = ReadPng(out.Path() / "dialog.png");
+    const platform::DecodedImage colour = ReadPng(out.Path() / "colour.png");
+    const platform::DecodedImage after = ReadPng(out.Path() / "after.png");
+    for (const auto& [x, y] : {std::pair{540, Row(100)}, std::pair{100, 700}}) {
+        const Rgb open = MeanColour(game, x, y, 10);
+        const Rgb dimmed = MeanColour(dialog, x, y, 10);
+        const Rgb lightly = MeanColour(colour, x, y, 10);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_LT(dimmed[c], open[c] * 0.7) << x << "," << y;
+            EXPECT_LT(lightly[c], open[c] * 0.95) << x << "," << y;
+            EXPECT_GT(lightly[c], open[c] * 0.8) << x << "," << y;
+        }
+        EXPECT_LT(Distance(MeanColour(after, x, y, 10), open), 1.0) << x << "," << y;
+    }
 }
 
 }  // namespace
