@@ -179,6 +179,9 @@ press BtnSoundEffects
 wait-frames 2
 expect-setting muz 0
 expect-setting sound 0
+# The finger goes on to the background beside the doll, so that no button shows a hover.
+tap 250 1300
+wait-frames 2
 screenshot $OUT/off.png
 quit
 )script";
