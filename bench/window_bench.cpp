@@ -37,6 +37,7 @@ void BM_WindowStillFrame(benchmark::State& state) {
         options.dataDir = data;
         options.clock = app::HostOptions::Clock::System;
         options.presentation = app::HostOptions::Presentation::Window;
+        options.offline = true;  // the more-games text is not fetched from the web
         options.desktopLibrary = DRESSUP_DESKTOP_LIBRARY;
         std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
         if (!host) {

@@ -192,7 +192,7 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             if (web == nullptr || web->GetNetwork() != platform::WebFetch::Network::Offline) {
                 return Fail(command,
                             "web-answer: this run has no offline web to answer from (only "
-                            "headless runs have one)");
+                            "headless runs and --offline window runs have one)");
             }
             web->SetOfflineAnswer(command.text, command.body);
             return true;
