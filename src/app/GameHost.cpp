@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "app/Classes.h"
+#include "app/GameFonts.h"
 #include "app/OnDemandTextures.h"
 #include "app/ResourceLoaders.h"
-#include "app/ScreenSupport.h"
-#include "app/WindowRunner.h"
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "app/WindowFrameBackend.h"
+#include "looks/LookBook.h"
+#include "platform/backends/headless/HeadlessFrameBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
@@ -76,12 +77,12 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     }
     // The window opens first, so that a run without a display stops at once with one line.
     std::unique_ptr<platform::DesktopWindow> window;
-    platform::DesktopPlatform* desktop = nullptr;
+    platform::DesktopLibrary* desktop = nullptr;
     if (options.presentation == HostOptions::Presentation::Window) {
         AppOptions windowOptions;
         windowOptions.screenSize = options.screenSize;
         windowOptions.windowSize = options.windowSize;
-        window = WindowRunner::OpenWindow(windowOptions, options.desktopLibrary, desktop);
+        window = WindowFrameBackend::OpenWindow(windowOptions, options.desktopLibrary, desktop);
         if (!window) {
             return nullptr;
         }
@@ -97,6 +98,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
         platform::Log::Error(problem);
         return nullptr;
     }
+    h.looks_ = game::LookBook::Open(options.dataDir, h.settings_->IsSavingOff());
     RegisterAllClasses(h.classes_);
     if (options.registerExtraClasses) {
         options.registerExtraClasses(h.classes_);
@@ -122,6 +124,9 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
 
     // The platform services, one attachment each: a service is added here and nowhere else.
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.resources_));
+    // The content keys of what was built from files: how the looks file names items and dolls.
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.content_));
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.looks_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, h.identity_));
     // Pictures start decoding on other threads as the graphics showing them wake.
     h.decodePool_ = std::make_unique<platform::PixelDecodePool>();
@@ -140,20 +145,20 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     switch (options.presentation) {
         case HostOptions::Presentation::Window:
             h.fonts_ = OpenGameFonts(options.contentDir);
-            h.window_ =
-                std::make_unique<WindowRunner>(world, h.input_, h.script_, *desktop,
-                                               std::move(window), h.fonts_.get(), options.dataDir);
+            h.window_ = std::make_unique<WindowFrameBackend>(world, h.input_, h.script_, *desktop,
+                                                             std::move(window), h.fonts_.get(),
+                                                             options.dataDir);
             h.composer_ = &h.window_->Composer();
             break;
         case HostOptions::Presentation::Headless:
             h.fonts_ = OpenGameFonts(options.contentDir);
-            h.headless_ = std::make_unique<platform::HeadlessBackend>(
+            h.headless_ = std::make_unique<platform::HeadlessFrameBackend>(
                 world, h.input_, h.fonts_.get(), options.dataDir,
                 platform::FrameRenderer::Options{options.renderThreads});
             h.composer_ = &h.headless_->Composer();
             break;
         case HostOptions::Presentation::None:
-            h.logicOnly_ = std::make_unique<platform::InputFramePlatform>(world, h.input_);
+            h.logicOnly_ = std::make_unique<platform::LogicOnlyFrameBackend>(world, h.input_);
             break;
     }
 
@@ -180,6 +185,10 @@ GameHost::~GameHost() {
     content_.reset();
     resources_.reset();
     world_.reset();
+    // Every change of the looks reaches the disk before the run ends.
+    if (looks_) {
+        looks_->WaitForWriter();
+    }
 }
 
 }  // namespace app

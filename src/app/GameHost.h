@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/ApplicationInfo.h"
@@ -26,18 +26,22 @@
 #include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
+namespace game {
+class LookBook;
+}  // namespace game
+
 namespace platform {
 class AdNetwork;
 class AdNetworkOverlay;
 class FrameComposer;
 class PixelDecodePool;
-class HeadlessBackend;
+class HeadlessFrameBackend;
 class FreeTypeTextRasterizer;
 }  // namespace platform
 
 namespace app {
 
-class WindowRunner;
+class WindowFrameBackend;
 
 // What a run is built from.
 struct HostOptions {
@@ -110,6 +114,8 @@ public:
     platform::Permissions& Permissions() { return *permissions_; }
     platform::GalleryPlugin& Gallery() { return *gallery_; }
     platform::ScreenshotPackage& Screenshots() { return screenshots_; }
+    // The dolls' last and saved looks, kept in the data folder.
+    game::LookBook& Looks() { return *looks_; }
     // The frame's composer when the run draws (window or headless); null otherwise.
     platform::FrameComposer* Composer() { return composer_; }
     // The clock of a Manual run; null otherwise.
@@ -124,6 +130,8 @@ private:
 
     HostOptions options_;
     std::unique_ptr<platform::SettingsStore> settings_;
+    // Beside the settings, in the data folder whose lock the settings store holds.
+    std::unique_ptr<game::LookBook> looks_;
     platform::DeviceIdentity identity_;
     platform::ScriptedInputSource script_;
     platform::Input input_{&script_};
@@ -145,9 +153,9 @@ private:
     platform::ScreenshotPackage screenshots_;
     std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
     std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
-    std::unique_ptr<WindowRunner> window_;
-    std::unique_ptr<platform::HeadlessBackend> headless_;
-    std::unique_ptr<platform::InputFramePlatform> logicOnly_;
+    std::unique_ptr<WindowFrameBackend> window_;
+    std::unique_ptr<platform::HeadlessFrameBackend> headless_;
+    std::unique_ptr<platform::LogicOnlyFrameBackend> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
     // After the presentation, whose frame the ads are drawn over.
     std::unique_ptr<platform::AdNetwork> adNetwork_;

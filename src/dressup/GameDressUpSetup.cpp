@@ -58,6 +58,7 @@ void GameDressUp::Reflect(platform::ClassBuilder<GameDressUp>& c) {
     c.Field<&GameDressUp::btn_portret>("btn_portret");
     c.Field<&GameDressUp::buttons_for_down>("buttons_for_down");
     c.Field<&GameDressUp::msg>("msg").Private();
+    c.Field<&GameDressUp::looks>("looks").Mark<CanBeNull>();
 
     c.Method<&GameDressUp::StartGameWithDoll>("StartGameWithDoll");
     c.Method<&GameDressUp::OnItemGroupBtnPressed>("OnItemGroupBtnPressed");
@@ -158,11 +159,17 @@ void GameDressUp::OnEnable() {
     if (TouchScreen* touch = touchScreen.Get()) {
         touch->OnTouchDownEvent.Subscribe(*this, &GameDressUp::HandleOnTouchDownEvent);
     }
+    if (Looks* kept = looks.Get()) {
+        kept->OnLookWorn.Subscribe(*this, &GameDressUp::RefreshEquipStateOfItemsPanel);
+    }
 }
 
 void GameDressUp::OnDisable() {
     if (TouchScreen* touch = touchScreen.Get()) {
         touch->OnTouchDownEvent.Unsubscribe(*this, &GameDressUp::HandleOnTouchDownEvent);
+    }
+    if (Looks* kept = looks.Get()) {
+        kept->OnLookWorn.Unsubscribe(*this, &GameDressUp::RefreshEquipStateOfItemsPanel);
     }
 }
 
@@ -214,6 +221,11 @@ void GameDressUp::StartGameWithDoll(Ref<GameObject> dollTemplate) {
         SelectItemGroup(0);
     }
     EquipDefaultItems();
+    if (Looks* kept = looks.Get()) {
+        kept->DollStarted(*doll, *original, itemGroups, itemsEquippedByDefault,
+                          slotsThatCantBeEmpty);
+        RefreshEquipStateOfItemsPanel();
+    }
     GetWorld().Settings().SetInt("FirstLaunch", 1);
 }
 

@@ -35,7 +35,7 @@ void CacheInTexture::Cash() {
             name);
         return;
     }
-    if (world.FindService<platform::SceneRenderer>() == nullptr) {
+    if (world.OptionalService<platform::SceneRenderer>() == nullptr) {
         Log::ErrorF(
             "CacheInTexture on \"{}\": there is no renderer to draw the camera; nothing "
             "was captured",

@@ -192,6 +192,33 @@ quit
     EXPECT_GT(MeanColour(dialog, 540, 960, 20)[0], 230.0);
 }
 
+TEST(GalleryScenario, BackDuringThePermissionDialogClosesItAsARefusalAndTheGameGoesOn) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+screenshot $OUT/before.png
+press BtnCamera
+wait-frames 2
+expect-log Permission requested: android.permission.WRITE_EXTERNAL_STORAGE
+key Escape
+wait-frames 2
+expect-log Permission denied: android.permission.WRITE_EXTERNAL_STORAGE
+expect-scene GameDressUp
+expect-object PopupExport inactive
+screenshot $OUT/after-back.png
+press BtnCamera
+wait-frames 2
+permission-dialog allow
+expect-log Permission allowed: android.permission.WRITE_EXTERNAL_STORAGE
+quit
+)script";
+    ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
+    // Neither the light panel nor the dimming is left over the game.
+    const platform::DecodedImage before = ReadPng(out.Path() / "before.png");
+    const platform::DecodedImage after = ReadPng(out.Path() / "after-back.png");
+    EXPECT_LT(DistanceAt(before, after, 540, 960), 3.0);
+    EXPECT_FALSE(fs::exists(out.Path() / "data/Screenshots/DressUp_20240305070809.png"));
+}
+
 TEST(GalleryScenario, ThePKeySavesAPictureNamedFromTheScreenAndTheTime) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(

@@ -14,6 +14,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/TextCompare.h"
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 
 extern char** environ;
@@ -144,5 +145,27 @@ bool Links::Open(const Component& asker, std::string_view link) {
     Links* links = asker.GetWorld().ServiceFor<Links>(asker);
     return links != nullptr && links->Open(link);
 }
+
+namespace {
+
+// The links the game asked to open, in order (a headless run opens none for real); empty
+// when the run has no links service.
+std::optional<nlohmann::ordered_json> DumpLinksOpened(const World& world) {
+    nlohmann::ordered_json links = nlohmann::ordered_json::array();
+    if (const Links* service = world.OptionalService<Links>()) {
+        for (const std::string& link : service->Opened()) {
+            links.push_back(link);
+        }
+    }
+    return links;
+}
+
+constexpr ServiceDumpSection kDumpSections[] = {
+    {"linksOpened", ServiceDumpSection::Place::AfterObjects, &DumpLinksOpened},
+};
+
+}  // namespace
+
+const ServiceScripting kLinksScripting = {{}, kDumpSections};
 
 }  // namespace platform

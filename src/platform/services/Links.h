@@ -9,6 +9,8 @@
 
 namespace platform {
 
+struct ServiceScripting;
+
 class Component;
 
 // Opens links (a store page, a web page) the way a phone hands them to the store app or the
@@ -76,5 +78,8 @@ private:
 // `text` for one log line: control characters written as escapes (\n, \x01), and a long text
 // cut short, so that a link fetched from the web cannot break or flood the log.
 std::string PrintableForLog(std::string_view text);
+
+// The links' section of the scene dump: linksOpened (docs/automation.md).
+extern const ServiceScripting kLinksScripting;
 
 }  // namespace platform

@@ -109,7 +109,7 @@ void Localization::ReportMissing(std::string_view term) const {
 }
 
 std::string Localization::TranslationOf(const World& world, std::string_view term) {
-    if (const Localization* localization = world.FindService<Localization>()) {
+    if (const Localization* localization = world.OptionalService<Localization>()) {
         return localization->Translate(term);
     }
     if (UnattachedReported().insert(std::string(term)).second) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backends/curl/CurlWebTransport.h"
-#include "platform/backends/desktop/DesktopPlatform.h"
+#include "platform/backends/desktop/DesktopLibrary.h"
 #include "platform/backends/sdl/SdlEventSource.h"
 #include "platform/backends/sdl/SdlMixerAudioBackend.h"
 #include "platform/backends/sdl/SdlWindow.h"
@@ -19,7 +19,9 @@ public:
         : window_(std::move(window)), events_(*window_) {}
 
     void Poll(std::vector<InputEvent>& events) override { events_.Poll(events); }
-    void Present(const FrameBuffer& frame) override { window_->Present(frame); }
+    void Present(const FrameBuffer& frame, std::span<const PixelBounds> changed) override {
+        window_->Present(frame, changed);
+    }
     void PresentAgain() override { window_->PresentAgain(); }
     bool QuitRequested() const override { return events_.QuitRequested(); }
 
@@ -28,7 +30,7 @@ private:
     SdlEventSource events_;
 };
 
-class SdlCurlPlatform : public DesktopPlatform {
+class SdlCurlPlatform : public DesktopLibrary {
 public:
     std::unique_ptr<DesktopWindow> OpenWindow(const DesktopWindow::Options& options,
                                               std::string& problem) override {
@@ -54,9 +56,9 @@ private:
 }  // namespace
 }  // namespace platform
 
-// Called once by DesktopPlatform::Load; the platform lives as long as the process.
-extern "C" __attribute__((visibility("default"))) platform::DesktopPlatform*
-DressUpDesktopPlatform() {
+// Called once by DesktopLibrary::Load; the platform lives as long as the process.
+extern "C" __attribute__((visibility("default"))) platform::DesktopLibrary*
+DressUpDesktopLibrary() {
     static platform::SdlCurlPlatform desktop;
     return &desktop;
 }

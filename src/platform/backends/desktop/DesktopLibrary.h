@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -12,6 +13,7 @@ namespace platform {
 
 class AudioBackend;
 class FrameBuffer;
+struct PixelBounds;
 class WebTransport;
 
 // The game's window: it shows the finished frames and is the source of the player's input.
@@ -23,8 +25,9 @@ public:
         glm::ivec2 contentSize{1080, 1920};  // the game's screen, in pixels
     };
 
-    // Shows `frame` (of the content size) in the window, bars around it.
-    virtual void Present(const FrameBuffer& frame) = 0;
+    // Shows `frame` (of the content size) in the window, bars around it. Only the `changed`
+    // areas of it differ from the frame given last (none: all of it may differ).
+    virtual void Present(const FrameBuffer& frame, std::span<const PixelBounds> changed) = 0;
     // For a frame that changed nothing: the window keeps showing the frame given last.
     virtual void PresentAgain() = 0;
     // The player closed the window (or the system asked the app to quit).
@@ -34,17 +37,17 @@ public:
 // What only a run in a window needs: the window, the sound device and the network. It lives in
 // a library of its own, loaded when a window opens, so that runs without one (headless runs,
 // tests, the content checker) load none of the display, sound and network libraries.
-class DesktopPlatform {
+class DesktopLibrary {
 public:
     // The library's file name; it is looked for beside the program.
     static constexpr const char* kLibraryName = "libdressup_desktop.so";
     // The function of the library that hands out its platform.
-    static constexpr const char* kEntryPoint = "DressUpDesktopPlatform";
+    static constexpr const char* kEntryPoint = "DressUpDesktopLibrary";
 
     // The platform of the library at `library` (beside the program when empty), loaded once
     // and kept until the process ends (sound clips may hold the library's data to the last);
     // null, with one sentence in `problem`, when it cannot be loaded.
-    static DesktopPlatform* Load(const std::filesystem::path& library, std::string& problem);
+    static DesktopLibrary* Load(const std::filesystem::path& library, std::string& problem);
 
     // Null, with one sentence in `problem` saying why, when there is no display to open a
     // window on.
@@ -56,7 +59,7 @@ public:
     virtual WebTransport& Network() = 0;
 
 protected:
-    ~DesktopPlatform() = default;
+    ~DesktopLibrary() = default;
 };
 
 }  // namespace platform

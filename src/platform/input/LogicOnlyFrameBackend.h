@@ -1,29 +1,29 @@
 #pragma once
 
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
+#include "platform/core/World.h"
 
 namespace platform {
 
 class Input;
-class World;
 
 // A frame that reads the player's input and draws nothing: for runs that step the game's
 // logic only (tests, benchmarks, the content checker). While it lives it is the world's frame
 // platform and `input` the world's Input service; it must go before the world does.
-class InputFramePlatform : public FramePlatform {
+class LogicOnlyFrameBackend : public FrameBackend {
 public:
-    InputFramePlatform(World& world, Input& input);
-    ~InputFramePlatform() override;
-    InputFramePlatform(const InputFramePlatform&) = delete;
-    InputFramePlatform& operator=(const InputFramePlatform&) = delete;
+    LogicOnlyFrameBackend(World& world, Input& input);
+    LogicOnlyFrameBackend(const LogicOnlyFrameBackend&) = delete;
+    LogicOnlyFrameBackend& operator=(const LogicOnlyFrameBackend&) = delete;
 
     void BeginFrame() override;
     void DrawFrame() override {}
     void FinishFrame() override {}
 
 private:
-    World& world_;
     Input& input_;
+    ServiceAttachment inputAttachment_;
+    FrameBackendAttachment frameAttachment_;
 };
 
 }  // namespace platform

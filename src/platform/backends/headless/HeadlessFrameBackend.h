@@ -3,14 +3,14 @@
 #include <filesystem>
 
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
+#include "platform/core/World.h"
 #include "platform/render/FrameComposer.h"
 
 namespace platform {
 
 class Input;
 class TextRasterizer;
-class World;
 
 // A run without a display: every frame is drawn offscreen, by the same renderer as the window,
 // into a frame buffer of the world's screen size; input comes from whatever source `input`
@@ -18,15 +18,14 @@ class World;
 // app gives headless worlds a fixed frame duration, so runs repeat exactly).
 //
 // While it lives it is attached to `world`: the input, the silent audio backend, the renderer
-// and the screen capture as services, and itself as the world's frame platform. It must go
+// and the screen capture as services, and itself as the world's frame backend. It must go
 // before the world does.
-class HeadlessBackend : public FramePlatform {
+class HeadlessFrameBackend : public FrameBackend {
 public:
-    HeadlessBackend(World& world, Input& input, TextRasterizer* fonts,
-                    std::filesystem::path dataFolder, FrameRenderer::Options options = {});
-    ~HeadlessBackend() override;
-    HeadlessBackend(const HeadlessBackend&) = delete;
-    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+    HeadlessFrameBackend(World& world, Input& input, TextRasterizer* fonts,
+                         std::filesystem::path dataFolder, FrameRenderer::Options options = {});
+    HeadlessFrameBackend(const HeadlessFrameBackend&) = delete;
+    HeadlessFrameBackend& operator=(const HeadlessFrameBackend&) = delete;
 
     void BeginFrame() override;
     void DrawFrame() override { composer_.DrawFrame(); }
@@ -38,10 +37,12 @@ public:
     const FrameBuffer& LastFrame() const { return composer_.Frame(); }
 
 private:
-    World& world_;
     SilentAudioBackend audio_;
     Input& input_;
     FrameComposer composer_;
+    ServiceAttachment inputAttachment_;
+    ServiceAttachment audioAttachment_;
+    FrameBackendAttachment frameAttachment_;
 };
 
 }  // namespace platform

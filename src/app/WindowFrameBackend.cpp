@@ -1,4 +1,4 @@
-#include "app/WindowRunner.h"
+#include "app/WindowFrameBackend.h"
 
 #include <thread>
 
@@ -13,16 +13,25 @@ namespace {
 // Without vertical sync (a virtual display, some drivers) the loop would spin as fast as the
 // machine goes; a phone game runs at 60.
 constexpr std::chrono::microseconds kShortestFrame{16667};
+
+std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopLibrary& desktop,
+                                                  platform::World& world) {
+    std::unique_ptr<platform::AudioBackend> audio = desktop.OpenAudio();
+    if (!audio) {  // it has said why; the game plays on without sound
+        audio = std::make_unique<platform::SilentAudioBackend>(world.Time());
+    }
+    return audio;
+}
 }  // namespace
 
-std::unique_ptr<platform::DesktopWindow> WindowRunner::OpenWindow(
+std::unique_ptr<platform::DesktopWindow> WindowFrameBackend::OpenWindow(
     const AppOptions& options, const std::filesystem::path& library,
-    platform::DesktopPlatform*& desktop) {
+    platform::DesktopLibrary*& desktop) {
     platform::DesktopWindow::Options windowOptions;
     windowOptions.windowSize = {options.windowSize.width, options.windowSize.height};
     windowOptions.contentSize = {options.screenSize.width, options.screenSize.height};
     std::string problem;
-    desktop = platform::DesktopPlatform::Load(library, problem);
+    desktop = platform::DesktopLibrary::Load(library, problem);
     std::unique_ptr<platform::DesktopWindow> window;
     if (desktop != nullptr) {
         window = desktop->OpenWindow(windowOptions, problem);
@@ -36,51 +45,46 @@ std::unique_ptr<platform::DesktopWindow> WindowRunner::OpenWindow(
     return window;
 }
 
-WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
-                           platform::ScriptedInputSource& script,
-                           platform::DesktopPlatform& desktop,
-                           std::unique_ptr<platform::DesktopWindow> window,
-                           platform::TextRasterizer* fonts, std::filesystem::path dataFolder)
+WindowFrameBackend::WindowFrameBackend(platform::World& world, platform::Input& input,
+                                       platform::ScriptedInputSource& script,
+                                       platform::DesktopLibrary& desktop,
+                                       std::unique_ptr<platform::DesktopWindow> window,
+                                       platform::TextRasterizer* fonts,
+                                       std::filesystem::path dataFolder)
     : world_(world),
       input_(input),
       window_(std::move(window)),
       sources_(*window_, script),
+      audio_(OpenAudio(desktop, world)),
       composer_(world, fonts, std::move(dataFolder)),
-      nextFrame_(std::chrono::steady_clock::now()) {
-    audio_ = desktop.OpenAudio();
-    if (!audio_) {  // it has said why; the game plays on without sound
-        audio_ = std::make_unique<platform::SilentAudioBackend>(world.Time());
-    }
+      nextFrame_(std::chrono::steady_clock::now()),
+      inputAttachment_(world, input),
+      audioAttachment_(world, *audio_),
+      frameAttachment_(world, *this) {
     input_.SetSource(&sources_);
-    world_.SetService<platform::Input>(&input_);
-    world_.SetService<platform::AudioBackend>(audio_.get());
-    world_.SetFramePlatform(this);
 }
 
-WindowRunner::~WindowRunner() {
-    if (world_.GetFramePlatform() == this) {
-        world_.SetFramePlatform(nullptr);
-    }
-    if (world_.FindService<platform::AudioBackend>() == audio_.get()) {
-        world_.SetService<platform::AudioBackend>(nullptr);
-    }
+WindowFrameBackend::~WindowFrameBackend() {
     input_.SetSource(nullptr);
 }
 
-void WindowRunner::BeginFrame() {
+void WindowFrameBackend::BeginFrame() {
     input_.Poll();
     if (window_->QuitRequested()) {
         world_.Quit();
     }
 }
 
-void WindowRunner::FinishFrame() {
+void WindowFrameBackend::FinishFrame() {
     // The captures asked for in this frame take its picture before the window shows it.
     const platform::FrameBuffer& frame = composer_.FinishFrame();
     if (composer_.LastFrameUnchanged()) {
         window_->PresentAgain();  // nothing new to upload
     } else {
-        window_->Present(frame);
+        const platform::FrameDamage& damage = composer_.LastDamage();
+        window_->Present(frame, damage.whole
+                                    ? std::span<const platform::PixelBounds>()
+                                    : std::span<const platform::PixelBounds>(damage.areas));
     }
     const auto now = std::chrono::steady_clock::now();
     nextFrame_ = std::max(nextFrame_ + kShortestFrame, now);
