@@ -245,12 +245,28 @@ def diagnostics_object(ids):
 LOOK_TEXTURE = "RenderTextures/look"
 LOOK_SIZE = (270, 480)
 LOOK_CARD = "UI/look_card"
+# The pictures of looks on the saved-look and doll cards: a doll copy stands at PICTURE_PLACE,
+# far from the screen's view, for the moment its picture is taken.
+PICTURE_TEXTURE = "RenderTextures/look_picture"
+PICTURE_SIZE = (180, 320)
+PICTURE_PLACE = (200, 0, 0)
 
 
 def write_render_textures():
-    path = CONTENT / "Resources" / (LOOK_TEXTURE + ".rendertexture.json")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps({"width": LOOK_SIZE[0], "height": LOOK_SIZE[1]}) + "\n")
+    for key, size in ((LOOK_TEXTURE, LOOK_SIZE), (PICTURE_TEXTURE, PICTURE_SIZE)):
+        path = CONTENT / "Resources" / (key + ".rendertexture.json")
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(json.dumps({"width": size[0], "height": size[1]}) + "\n")
+
+
+def picture_camera(ids):
+    camera_id = ids()
+    x, y, z = PICTURE_PLACE
+    obj = {"id": ids(), "name": "LookPictureCamera", "position": [x, y - 0.3, -10],
+           "components": [{"id": camera_id, "class": "Camera", "enabled": False, "fields": {
+               "orthographicSize": 7.0, "backgroundColor": [1, 0.97, 0.99, 1],
+               "targetTexture": asset(PICTURE_TEXTURE)}}]}
+    return obj, camera_id
 
 
 def look_camera(ids):
@@ -332,7 +348,7 @@ def look_and_colour_interface(ids, look_cache_id):
     return [cards, colour_button, look_button], picker, picker_id
 
 
-def looks_interface(ids, looks_id, picker_id):
+def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
     """The looks: undo, redo and the dice in a column at the left edge with the looks button,
     the looks panel (save, close, the card template) and the delete question. Returns the
     buttons, the panel, the question and the Looks component."""
@@ -349,7 +365,7 @@ def looks_interface(ids, looks_id, picker_id):
     # the first place of the grid; the looks copy it for each saved look.
     card_id = ids()
     number = text(ids, "Number", ((0, 0), (1, 0), (0.5, 0), (0, 8), (0, 50)), "1", 40)
-    picture_id, picture = image(ids, None, raycast=False)
+    picture_id, picture = image(ids, None, raycast=False, extra={"preserveAspect": True})
     remove, _ = button(ids, "BtnDeleteLook", ((1, 1), (1, 1), CENTER, (-22, -22), (64, 64)),
                        "Sprites/UI/btn_no", [call(looks_id, "OnDeleteLookPressed", ref(card_id))])
     card, _ = button(ids, "LookCard", ((0, 1), (0, 1), CENTER, (130, -260), (180, 240)),
@@ -377,7 +393,10 @@ def looks_interface(ids, looks_id, picker_id):
     looks = {"id": looks_id, "class": "Looks", "fields": {
         "keepLastLook": True, "panelLooks": ref(panel["id"]), "lookCard0": ref(card_id),
         "lookCardsStep": [210, -270], "lookCardsPerRow": 4,
-        "popupDeleteLookQ": ref(question["id"]), "colourPicker": ref(picker_id)}}
+        "popupDeleteLookQ": ref(question["id"]), "colourPicker": ref(picker_id),
+        "pictureCamera": ref(camera_id), "picturePlace": list(PICTURE_PLACE),
+        "dollCardTemplates": [template(key) for key, _ in doll_cards],
+        "dollCardPictures": [ref(image_id) for _, image_id in doll_cards]}}
     return column, panel, question, looks
 
 
@@ -757,12 +776,19 @@ def write_dress_up_scene(groups, dolls):
     dialog_unlock, reward_wait = unlock_dialog(ids, locking_id)
 
     cards = []
+    doll_cards = []
     for number, (doll_key, card) in enumerate(dolls):
+        # Over the card's picture, the doll in its last look once it has one.
+        last_look_id, last_look = image(ids, None, raycast=False, extra={"preserveAspect": True})
         card_button, _ = button(ids, f"DollCard{number + 1}",
                                 centered(((number - 0.5) * 460, -80), (420, 560)), card,
                                 [{"target": ref(game_id), "method": "StartGameWithDoll",
-                                  "argument": template(doll_key)}])
+                                  "argument": template(doll_key)}],
+                                [ui_object(ids, "LastLook", ((0, 0), (1, 1), CENTER, (0, 0),
+                                                             (-40, -40)), [last_look],
+                                           active=False)])
         cards.append(card_button)
+        doll_cards.append((doll_key, last_look_id))
     # The more-games button of the selection: its link comes from a small file on the web,
     # and is the designer's link until that has arrived.
     more_games_banner, _ = button(ids, "BtnMoreGamesBanner", centered((0, -600), (150, 150)),
@@ -780,7 +806,9 @@ def write_dress_up_scene(groups, dolls):
     look, look_cache_id = look_camera(ids)
     look_buttons, colour_panel, picker_id = look_and_colour_interface(ids, look_cache_id)
     looks_id = ids()
-    looks_column, looks_panel, looks_question, looks = looks_interface(ids, looks_id, picker_id)
+    pictures, picture_camera_id = picture_camera(ids)
+    looks_column, looks_panel, looks_question, looks = looks_interface(
+        ids, looks_id, picker_id, picture_camera_id, doll_cards)
     # The menu at the top left: start again, rate the game, more games, the privacy policy.
     def menu_button(index, name, sprite, method):
         corner = (0, 1)
@@ -875,6 +903,7 @@ def write_dress_up_scene(groups, dolls):
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
     objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids), look,
+               pictures,
                unloader_object(ids), diagnostics_object(ids), capture,
                music_object(ids), screenshots_maker(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)

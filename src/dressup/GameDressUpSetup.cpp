@@ -115,6 +115,9 @@ void GameDressUp::OnAwake() {
     PopulateItemGroupsButtons();
     btnItems.push_back(btnItem0);
     btnItems.push_back(btnItem1);
+    if (Looks* kept = looks.Get()) {
+        kept->SetWardrobe(itemGroups, itemsEquippedByDefault, slotsThatCantBeEmpty);
+    }
     ResetDressUp();
 }
 
@@ -222,8 +225,7 @@ void GameDressUp::StartGameWithDoll(Ref<GameObject> dollTemplate) {
     }
     EquipDefaultItems();
     if (Looks* kept = looks.Get()) {
-        kept->DollStarted(*doll, *original, itemGroups, itemsEquippedByDefault,
-                          slotsThatCantBeEmpty);
+        kept->DollStarted(*doll, *original);
         RefreshEquipStateOfItemsPanel();
     }
     GetWorld().Settings().SetInt("FirstLaunch", 1);

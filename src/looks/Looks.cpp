@@ -12,9 +12,11 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/TextureTools.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "textures/CacheInTexture.h"
 
 namespace game {
 
@@ -119,7 +121,7 @@ WornState Looks::ToWornState(const Look& look, const char* what) const {
             state.items.push_back({found->second, item.tint});
         }
     }
-    if (!gone.empty() || !locked.empty()) {
+    if (what != nullptr && (!gone.empty() || !locked.empty())) {
         std::string left;
         if (!gone.empty()) {
             left = fmt::format("no longer in the game: {}", fmt::join(gone, ", "));
@@ -132,35 +134,52 @@ WornState Looks::ToWornState(const Look& look, const char* what) const {
     return state;
 }
 
-void Looks::DollStarted(Doll& startedDoll, const GameObject& dollTemplate,
-                        const std::vector<Ref<EquippableItemGroup>>& screenTabs,
+void Looks::KnowItem(const Ref<EquippableItem>& listed) {
+    if (EquippableItem* item = listed.Get(); item != nullptr && !keyOfItem.contains(listed)) {
+        std::string key = ContentKeyOf(*item, item->GetGameObject());
+        itemOfKey.emplace(key, listed);
+        keyOfItem.emplace(listed, std::move(key));
+    }
+}
+
+void Looks::SetWardrobe(const std::vector<Ref<EquippableItemGroup>>& screenTabs,
                         const std::vector<Ref<EquippableItem>>& screenDefaults,
                         const std::vector<Slot>& cantBeEmpty) {
-    doll = Ref<Doll>(&startedDoll);
-    dollKey = ContentKeyOf(dollTemplate, dollTemplate);
     tabs = screenTabs;
     slotsThatCantBeEmpty = cantBeEmpty;
     defaultItems = screenDefaults;
-    defaultItems.insert(defaultItems.end(), startedDoll.defaultDollSpecificItems.begin(),
-                        startedDoll.defaultDollSpecificItems.end());
-    itemOfKey.clear();
-    keyOfItem.clear();
-    auto know = [this](const Ref<EquippableItem>& listed) {
-        if (EquippableItem* item = listed.Get(); item != nullptr && !keyOfItem.contains(listed)) {
-            std::string key = ContentKeyOf(*item, item->GetGameObject());
-            itemOfKey.emplace(key, listed);
-            keyOfItem.emplace(listed, std::move(key));
-        }
-    };
+    screenDefaultCount = screenDefaults.size();
     for (const Ref<EquippableItem>& listed : defaultItems) {
-        know(listed);
+        KnowItem(listed);
     }
     for (const Ref<EquippableItemGroup>& tab : tabs) {
         if (const EquippableItemGroup* group = tab.Get()) {
             for (const Ref<EquippableItem>& listed : group->items) {
-                know(listed);
+                KnowItem(listed);
             }
         }
+    }
+    for (const Ref<GameObject>& listed : dollCardTemplates) {
+        if (const Doll* cardDoll = listed ? listed->GetComponent<Doll>() : nullptr) {
+            for (const Ref<EquippableItem>& item : cardDoll->defaultDollSpecificItems) {
+                KnowItem(item);
+            }
+        }
+    }
+    PaintDollCards();
+}
+
+void Looks::DollStarted(Doll& startedDoll, const GameObject& startedTemplate) {
+    doll = Ref<Doll>(&startedDoll);
+    dollTemplate = Ref<GameObject>(const_cast<GameObject*>(&startedTemplate));
+    dollKey = ContentKeyOf(startedTemplate, startedTemplate);
+    // The doll's own defaults count as items every start gives, for this doll.
+    defaultItems.erase(defaultItems.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                  defaultItems.size(), screenDefaultCount)),
+                       defaultItems.end());
+    for (const Ref<EquippableItem>& listed : startedDoll.defaultDollSpecificItems) {
+        defaultItems.push_back(listed);
+        KnowItem(listed);
     }
 
     LookBook* book = Book();
@@ -197,6 +216,7 @@ void Looks::DollReset() {
     dollKey.clear();
     history = LookHistory();
     CloseLooks();
+    PaintDollCards();
 }
 
 void Looks::WearAsStep(const WornState& state, bool restoreHairMemory, bool newStep) {
@@ -353,7 +373,10 @@ void Looks::OnLookCardPressed(Ref<GameObject> card) {
     if (index < 0 || kept == nullptr || static_cast<size_t>(index) >= kept->saved.size()) {
         return;
     }
-    WearAsStep(ToWornState(*kept->saved[static_cast<size_t>(index)], "A saved look"), false, true);
+    const std::shared_ptr<const Look> look = kept->saved[static_cast<size_t>(index)];
+    // The panel closes, so that the player sees the doll in the look.
+    CloseLooks();
+    WearAsStep(ToWornState(*look, "A saved look"), false, true);
 }
 
 void Looks::OnDeleteLookPressed(Ref<GameObject> card) {
@@ -384,7 +407,9 @@ void Looks::RefreshCards() {
         return;
     }
     GameObject* parent = templateCard->GetParent();
-    const size_t count = SavedLookCount();
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
+    const DollLooks* kept = book != nullptr ? book->Find(dollKey) : nullptr;
+    const size_t count = kept != nullptr ? kept->saved.size() : 0;
     while (cards.size() < count) {
         GameObject& copy = GetWorld().Instantiate(*templateCard);
         if (parent != nullptr) {
@@ -419,10 +444,122 @@ void Looks::RefreshCards() {
                 text->text = std::to_string(i + 1);
             }
         }
+        // The card's third child shows the look's picture.
+        const GameObject* pictureObject = card->GetChild(2);
+        auto* picture =
+            pictureObject != nullptr ? pictureObject->GetComponent<platform::Image>() : nullptr;
+        if (i < count && picture != nullptr) {
+            QueuePicture(dollTemplate, kept->saved[i], Ref<platform::Image>(picture));
+        }
+    }
+}
+
+Looks::Painted* Looks::PaintedFor(const platform::Image* image) {
+    for (Painted& entry : painted) {
+        if (entry.image.Get() == image) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void Looks::QueuePicture(const Ref<GameObject>& pictureDoll, std::shared_ptr<const Look> look,
+                         const Ref<platform::Image>& image) {
+    if (!pictureCamera || !pictureDoll || !image) {
+        return;
+    }
+    Painted* entry = PaintedFor(image.Get());
+    if (entry == nullptr) {
+        painted.push_back({image, nullptr, nullptr, nullptr});
+        entry = &painted.back();
+    } else if (entry->look == look) {
+        return;  // it shows that look already, or will
+    }
+    entry->look = look;
+    // A picture still waiting for this image is replaced by the newer one.
+    std::erase_if(pictureJobs, [&image](const PictureJob& job) { return job.image == image; });
+    pictureJobs.push_back({pictureDoll, ToWornState(*look, nullptr), image});
+}
+
+void Looks::PaintDollCards() {
+    const LookBook* book = GetWorld().OptionalService<LookBook>();
+    for (size_t i = 0; i < dollCardTemplates.size() && i < dollCardPictures.size(); ++i) {
+        platform::Image* image = dollCardPictures[i].Get();
+        const GameObject* cardDoll = dollCardTemplates[i].Get();
+        if (image == nullptr || cardDoll == nullptr) {
+            continue;
+        }
+        const DollLooks* kept = book != nullptr && keepLastLook
+                                    ? book->Find(ContentKeyOf(*cardDoll, *cardDoll))
+                                    : nullptr;
+        if (kept != nullptr && kept->last) {
+            QueuePicture(dollCardTemplates[i], kept->last, dollCardPictures[i]);
+        } else {
+            image->GetGameObject().SetActive(false);
+            if (Painted* entry = PaintedFor(image)) {
+                entry->look = nullptr;
+            }
+        }
+    }
+}
+
+bool Looks::TakeNextPicture() {
+    if (pictureJobs.empty()) {
+        return false;
+    }
+    PictureJob job = std::move(pictureJobs.front());
+    pictureJobs.pop_front();
+    platform::Camera* camera = pictureCamera.Get();
+    const GameObject* pictureDoll = job.dollTemplate.Get();
+    platform::Image* image = job.image.Get();
+    Painted* entry = PaintedFor(image);
+    if (camera == nullptr || !camera->targetTexture || pictureDoll == nullptr || image == nullptr ||
+        entry == nullptr) {
+        return true;
+    }
+    // A copy of the doll stands at the picture place for the moment of the picture only: it is
+    // dressed, drawn and destroyed within this call.
+    platform::World& world = GetWorld();
+    GameObject& copy = world.Instantiate(*pictureDoll);
+    // Dressed where the doll stands on the screen (items are put on where their templates
+    // stand), then moved with everything it wears.
+    if (Doll* posed = copy.GetComponent<Doll>()) {
+        WearState(*posed, job.state, slotsThatCantBeEmpty, false);
+    }
+    copy.GetTransform().SetPosition(picturePlace);
+    platform::Texture& texture = CapturePicture(world, *camera, "Look picture");
+    world.Destroy(copy);
+    platform::Sprite& sprite = platform::CreateSprite(
+        world, "Look picture", texture,
+        glm::vec4(0.0f, 0.0f, float(texture.GetWidth()), float(texture.GetHeight())), {0.5f, 0.5f},
+        100.0f);
+    if (platform::Sprite* old = entry->sprite.Get()) {
+        world.Destroy(*old);
+    }
+    if (platform::Texture* old = entry->texture.Get()) {
+        world.Destroy(*old);
+    }
+    entry->texture = Ref<platform::Texture>(&texture);
+    entry->sprite = Ref<platform::Sprite>(&sprite);
+    image->sprite = entry->sprite;
+    image->GetGameObject().SetActive(true);
+    return true;
+}
+
+void Looks::OnDestroy() {
+    for (const Painted& entry : painted) {
+        if (platform::Sprite* sprite = entry.sprite.Get()) {
+            GetWorld().Destroy(*sprite);
+        }
+        if (platform::Texture* texture = entry.texture.Get()) {
+            GetWorld().Destroy(*texture);
+        }
     }
 }
 
 void Looks::Update() {
+    // One picture a frame, so that no frame pays for more than one.
+    TakeNextPicture();
     const auto* input = GetWorld().ServiceFor<platform::Input>(*this);
     if (input == nullptr) {
         return;
