@@ -162,7 +162,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     }
 
     // The simulated ad network, drawn over the frame and delivering at the start of each.
-    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour);
+    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour, options.adTiming);
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.adNetwork_));
     h.adNetwork_->DeliverAtFrameStart(world);
     h.adOverlay_ = std::make_unique<platform::AdNetworkOverlay>(world, *h.adNetwork_);

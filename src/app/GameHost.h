@@ -16,6 +16,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/ApplicationInfo.h"
+#include "platform/services/CallbackTiming.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/GalleryPlugin.h"
 #include "platform/services/Links.h"
@@ -70,8 +71,10 @@ struct HostOptions {
     std::string language;   // "fr", "de"...; empty: the environment's language
     // Classes beyond the game's own (a test's probes); the game's are always registered.
     std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
-    // How the simulated ad network behaves.
+    // How the simulated ad network behaves, and when it calls back (free-running for the
+    // thread tests).
     platform::AdNetworkBehaviour adBehaviour = {};
+    platform::CallbackTiming adTiming = platform::CallbackTiming::Clocked;
 };
 
 // The one place that builds a running game: the settings store, the device identity, the
