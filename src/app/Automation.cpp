@@ -149,6 +149,8 @@ const AutomationRunner::Starter AutomationRunner::kStarters[] = {
          r.Tap(c, Pointer::Finger);
          return true;
      }},
+    {ScriptCommandKind::TouchDown, &AutomationRunner::PutFingerDown},
+    {ScriptCommandKind::TouchUp, &AutomationRunner::LiftFinger},
     {ScriptCommandKind::Drag,
      [](AutomationRunner& r, const ScriptCommand& c) {
          r.Drag(c, Pointer::Mouse);
@@ -166,6 +168,7 @@ const AutomationRunner::Starter AutomationRunner::kStarters[] = {
     {ScriptCommandKind::Dump, &AutomationRunner::Dump},
     {ScriptCommandKind::ExpectObject, &AutomationRunner::ExpectObject},
     {ScriptCommandKind::ExpectLog, &AutomationRunner::ExpectLog},
+    {ScriptCommandKind::SendMessage, &AutomationRunner::SendMessage},
     {ScriptCommandKind::ExpectScene, &AutomationRunner::ExpectScene},
     {ScriptCommandKind::ExpectSetting, &AutomationRunner::ExpectSetting},
     {ScriptCommandKind::SetSetting, &AutomationRunner::SetSetting},
@@ -186,6 +189,34 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
 bool AutomationRunner::WaitSeconds(const ScriptCommand& command) {
     Wait(0);
     inProgress_->untilGameTime = target_.world.Time().gameTime + command.seconds;
+    return true;
+}
+
+bool AutomationRunner::PutFingerDown(const ScriptCommand& command) {
+    target_.input.TouchDown(0, command.from);
+    target_.input.EndFrame();
+    Wait(1);
+    return true;
+}
+
+bool AutomationRunner::LiftFinger(const ScriptCommand& command) {
+    target_.input.TouchUp(0, command.from);
+    target_.input.EndFrame();
+    Wait(1);
+    return true;
+}
+
+bool AutomationRunner::SendMessage(const ScriptCommand& command) {
+    platform::GameObject* object = FindInScene(target_.world, command.text);
+    if (object == nullptr) {
+        return Fail(command,
+                    fmt::format("send-message: there is no object named \"{}\"", command.text));
+    }
+    if (object->SendMessage(command.method) == 0) {
+        return Fail(command, fmt::format("send-message: no component of \"{}\" has a "
+                                         "method \"{}\"",
+                                         command.text, command.method));
+    }
     return true;
 }
 

@@ -80,6 +80,9 @@ private:
     bool WaitSeconds(const ScriptCommand& command);
     bool Press(const ScriptCommand& command);
     bool PressKey(const ScriptCommand& command);
+    bool PutFingerDown(const ScriptCommand& command);
+    bool LiftFinger(const ScriptCommand& command);
+    bool SendMessage(const ScriptCommand& command);
     bool SetScreen(const ScriptCommand& command);
     bool SetSafeArea(const ScriptCommand& command);
     bool Screenshot(const ScriptCommand& command);

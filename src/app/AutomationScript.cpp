@@ -260,6 +260,15 @@ void ReadSetting(ArgumentReader& read, const Arguments& args, ScriptCommand& com
     ReadKeyAndValue(read, args, command, false);
 }
 
+// An object's name and the method its components are sent.
+void ReadMessage(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    command.text = args[0];
+    command.method = args[1];
+    if (command.text.empty() || command.method.empty()) {
+        read.Fail("the name is empty");
+    }
+}
+
 void ReadSeed(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
     command.settingValue = read.SettingValue(0);
 }
@@ -283,6 +292,8 @@ constexpr CommandSpec kCommands[] = {
     {"drag",          ScriptCommandKind::Drag,         "drag X1 Y1 X2 Y2 FRAMES",         5, 5, &ReadDrag},
     {"touch-tap",     ScriptCommandKind::TouchTap,     "touch-tap X Y",                   2, 2, &ReadPoint},
     {"touch-drag",    ScriptCommandKind::TouchDrag,    "touch-drag X1 Y1 X2 Y2 FRAMES",   5, 5, &ReadDrag},
+    {"touch-down",    ScriptCommandKind::TouchDown,    "touch-down X Y",                  2, 2, &ReadPoint},
+    {"touch-up",      ScriptCommandKind::TouchUp,      "touch-up X Y",                    2, 2, &ReadPoint},
     {"key",           ScriptCommandKind::Key,          "key NAME",                        1, 1, &ReadKey},
     {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2, &ReadScreenSize},
     {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4, &ReadArea},
@@ -293,6 +304,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1, &ReadName},
     {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2, &ReadExpectedSetting},
     {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2, &ReadSetting},
+    {"send-message",  ScriptCommandKind::SendMessage,  "send-message NAME METHOD",        2, 2, &ReadMessage},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0, nullptr},
     {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1, &ReadSeed},
 };
