@@ -114,6 +114,7 @@ int RunApp(const AppOptions& options) {
     hostOptions.screenSize = options.screenSize;
     hostOptions.windowSize = options.windowSize;
     hostOptions.language = options.language;
+    hostOptions.offline = options.offline;
     hostOptions.adBehaviour = options.adBehaviour;
     if (!options.adViewerChosen && !options.headless) {
         // In a window a person sits in front of the ads: they close them.

@@ -135,7 +135,8 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     const bool inWindow = options.presentation == HostOptions::Presentation::Window;
     h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
                                                           : platform::Links::Handler::LogOnly);
-    h.webFetch_ = std::make_unique<platform::WebFetch>(inWindow ? &desktop->Network() : nullptr);
+    h.webFetch_ = std::make_unique<platform::WebFetch>(
+        inWindow && !options.offline ? &desktop->Network() : nullptr);
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.links_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.webFetch_));
     AttachPhoneServices(h, options);

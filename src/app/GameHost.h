@@ -69,6 +69,8 @@ struct HostOptions {
     std::filesystem::path desktopLibrary;
     int renderThreads = 0;  // 0 picks from the machine's cores
     std::string language;   // "fr", "de"...; empty: the environment's language
+    // A window that reaches no network (tests, benchmarks); other runs are always offline.
+    bool offline = false;
     // Classes beyond the game's own (a test's probes); the game's are always registered.
     std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
     // How the simulated ad network behaves, and when it calls back (free-running for the
@@ -106,7 +108,8 @@ public:
     platform::AdNetwork& AdNetwork() { return *adNetwork_; }
     // Links open in the desktop's browser from a window; other runs only log and record them.
     platform::Links& LinkService() { return *links_; }
-    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    // A window fetches from the network unless it is offline; other runs are offline, so that
+    // they repeat exactly.
     platform::WebFetch& Web() { return *webFetch_; }
     // The phone's other services.
     platform::LocalClock& Clock() { return *clock_; }
