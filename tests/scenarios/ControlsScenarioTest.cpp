@@ -190,4 +190,64 @@ quit
     }
 }
 
+// Pixels of the rectangle [x0, x1) x [y0, y1) (y from the top) whose channels all lie within
+// [low, high].
+int CountBetween(const platform::DecodedImage& image, int x0, int y0, int x1, int y1, int low,
+                 int high) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::array<int, 3> p = Pixel(image, x, y);
+            n += p[0] >= low && p[0] <= high && p[1] >= low && p[1] <= high && p[2] >= low &&
+                 p[2] <= high;
+        }
+    }
+    return n;
+}
+
+TEST(ControlsScenario, TheFrameRateReadsOverLightAndDarkAndStaysOnTheScreen) {
+    TempFolder out;
+    // Over the light tab strip, then over the dimmed game behind a dialog.
+    const std::string script = std::string(kPickDoll) + R"script(
+screenshot $OUT/plain.png
+key F3
+wait-seconds 0.5
+screenshot $OUT/light.png
+press BtnColour
+wait-frames 2
+press BtnOk
+wait-frames 2
+)script" + kToTheSkirts + kOpenTheUnlockDialog +
+                               R"script(
+screenshot $OUT/dark.png
+key F3
+wait-frames 2
+screenshot $OUT/dark_plain.png
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    // The strip along the bottom tenth of the screen, where the rate is written.
+    const int top = 1728;
+    for (const auto& [file, without] :
+         {std::pair{"light.png", "plain.png"}, std::pair{"dark.png", "dark_plain.png"}}) {
+        SCOPED_TRACE(file);
+        const platform::DecodedImage shot = ReadPng(out.Path() / file);
+        const platform::DecodedImage plain = ReadPng(out.Path() / without);
+        // White letters with a dark rim around them, far more of both than the screen has
+        // there without the overlay.
+        EXPECT_GT(CountBetween(shot, 0, top, 1080, 1920, 250, 255),
+                  CountBetween(plain, 0, top, 1080, 1920, 250, 255) + 3000);
+        EXPECT_GT(CountBetween(shot, 0, top, 1080, 1920, 0, 60),
+                  CountBetween(plain, 0, top, 1080, 1920, 0, 60) + 3000);
+        // Letters and rim stay inside the screen: none at its left and bottom edges.
+        for (int y = top; y < 1920; ++y) {
+            EXPECT_EQ(Pixel(shot, 0, y), Pixel(plain, 0, y)) << "left edge, row " << y;
+            EXPECT_EQ(Pixel(shot, 1, y), Pixel(plain, 1, y)) << "left edge, row " << y;
+        }
+        for (int x = 0; x < 1080; x += 3) {
+            EXPECT_EQ(Pixel(shot, x, 1919), Pixel(plain, x, 1919)) << "bottom edge, column " << x;
+        }
+    }
+}
+
 }  // namespace
