@@ -69,10 +69,8 @@ RANDOM_TABS = {"Hair": 0, "Brows": 0, "Eyes": 0, "Smiles": 0, "Dresses": 1, "Shi
 # the banner and the top bar above, the two strips below. What a tab frames lies between them.
 SCREEN_TOP_KEPT = 390
 SCREEN_BOTTOM_KEPT = 470
-
 # The velocity the screen's arrow operations add to a strip, in content units a second.
 ARROW_NUDGE = 500
-
 def framing_between(top, bottom):
     """(position y, orthographic size) that shows world heights top to bottom between the
     rows the interface keeps."""
