@@ -76,9 +76,7 @@ dump $OUT/looks.json
 press BtnCloseLooks
 wait-frames 2
 press BtnGroupsRight
-wait-seconds 1
-press BtnGroupsRight
-wait-seconds 1
+wait-seconds 1.5
 press BtnItemGroup6
 wait-seconds 1
 press Lock3
