@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/ApplicationInfo.h"
@@ -36,13 +36,13 @@ class AdNetwork;
 class AdNetworkOverlay;
 class FrameComposer;
 class PixelDecodePool;
-class HeadlessBackend;
+class HeadlessFrameBackend;
 class FreeTypeTextRasterizer;
 }  // namespace platform
 
 namespace app {
 
-class WindowRunner;
+class WindowFrameBackend;
 
 // What a run is built from.
 struct HostOptions {
@@ -69,6 +69,8 @@ struct HostOptions {
     std::filesystem::path desktopLibrary;
     int renderThreads = 0;  // 0 picks from the machine's cores
     std::string language;   // "fr", "de"...; empty: the environment's language
+    // A window that reaches no network (tests, benchmarks); other runs are always offline.
+    bool offline = false;
     // Classes beyond the game's own (a test's probes); the game's are always registered.
     std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
     // How the simulated ad network behaves, and when it calls back (free-running for the
@@ -106,7 +108,8 @@ public:
     platform::AdNetwork& AdNetwork() { return *adNetwork_; }
     // Links open in the desktop's browser from a window; other runs only log and record them.
     platform::Links& LinkService() { return *links_; }
-    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    // A window fetches from the network unless it is offline; other runs are offline, so that
+    // they repeat exactly.
     platform::WebFetch& Web() { return *webFetch_; }
     // The phone's other services.
     platform::LocalClock& Clock() { return *clock_; }
@@ -153,9 +156,9 @@ private:
     platform::ScreenshotPackage screenshots_;
     std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
     std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
-    std::unique_ptr<WindowRunner> window_;
-    std::unique_ptr<platform::HeadlessBackend> headless_;
-    std::unique_ptr<platform::InputFramePlatform> logicOnly_;
+    std::unique_ptr<WindowFrameBackend> window_;
+    std::unique_ptr<platform::HeadlessFrameBackend> headless_;
+    std::unique_ptr<platform::LogicOnlyFrameBackend> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
     // After the presentation, whose frame the ads are drawn over.
     std::unique_ptr<platform::AdNetwork> adNetwork_;
