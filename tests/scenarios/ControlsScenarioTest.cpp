@@ -294,4 +294,53 @@ quit
     EXPECT_NEAR(StripAt(read("back.json")), rest, 0.1 * page);
 }
 
+TEST(ControlsScenario, TheLoadingScreenRedrawsTheBarTheFlowerAndTheDropsOnly) {
+    TempFolder out;
+    const std::string script = R"script(
+wait-seconds 1
+dump $OUT/first.json
+screenshot $OUT/first.png
+wait-frames 58
+dump $OUT/second.json
+screenshot $OUT/second.png
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    const nlohmann::json first = nlohmann::json::parse(ReadText(out.Path() / "first.json"));
+    const nlohmann::json second = nlohmann::json::parse(ReadText(out.Path() / "second.json"));
+    ASSERT_EQ(second["scene"], "Loading");
+    // The rain still falls here, placed by the music's AudioS: its drops are there.
+    const nlohmann::json* rain = FindObject(second["objects"], "Rain(Clone)");
+    ASSERT_NE(rain, nullptr);
+    EXPECT_EQ(rain->at("tag"), "rain");
+    EXPECT_EQ(rain->at("children").size(), 36u);
+    // The bar filled meanwhile.
+    EXPECT_GT(FieldOf(second, "Canvas/BarFill", "Image", "fillAmount").get<double>(),
+              FieldOf(first, "Canvas/BarFill", "Image", "fillAmount").get<double>() + 0.1);
+    // Every frame between the two dumps drew something, and on average a twentieth of the
+    // screen or less: the bar, the flower's square and the thin drops, not the whole picture
+    // (2 073 600 pixels, which every frame drew while the drops' changes were merged into a
+    // few large areas).
+    const long long frames =
+        second["drawing"]["frames"].get<long long>() - first["drawing"]["frames"].get<long long>();
+    const long long pixels = second["drawing"]["allFramesPixels"].get<long long>() -
+                             first["drawing"]["allFramesPixels"].get<long long>();
+    ASSERT_GT(frames, 50);
+    EXPECT_EQ(second["drawing"]["unchangedFrames"], first["drawing"]["unchangedFrames"]);
+    EXPECT_LT(pixels / frames, 1080 * 1920 / 20) << pixels / frames;
+    EXPECT_GT(pixels / frames, 10000) << pixels / frames;
+    // Between the banner (which came meanwhile) and the flower, only the drops changed: the
+    // title and the picture look the same in the two frames, up to the thin drops.
+    const platform::DecodedImage a = ReadPng(out.Path() / "first.png");
+    const platform::DecodedImage b = ReadPng(out.Path() / "second.png");
+    int changed = 0;
+    for (int y = 200; y < 1300; ++y) {
+        for (int x = 0; x < 1080; ++x) {
+            changed += Pixel(a, x, y) != Pixel(b, x, y);
+        }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_LT(changed, 1080 * 1100 / 50);
+}
+
 }  // namespace
