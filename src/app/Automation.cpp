@@ -275,6 +275,9 @@ bool AutomationRunner::Quit(const ScriptCommand&) {
     return true;
 }
 
+// FIXME: the look book is a service of the game's looks folder, and the services' script tables
+// are listed in platform/services, which the game's folders come after; random-seed moves
+// beside the look book once the game's folders list their services' tables too.
 bool AutomationRunner::SetRandomSeed(const ScriptCommand& command) {
     auto* looks = target_.world.OptionalService<game::LookBook>();
     if (looks == nullptr) {
