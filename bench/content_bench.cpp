@@ -18,6 +18,7 @@
 #include "platform/content/ContentWriter.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/CoreClasses.h"
 #include "platform/core/World.h"
 
 namespace {

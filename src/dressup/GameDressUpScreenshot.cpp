@@ -7,12 +7,12 @@
 #include "ads/InterstitialAds.h"
 #include "dressup/GameDressUp.h"
 #include "dressup/GameVersion.h"
-#include "effects/AudioUtils.h"
 #include "gallery/ScreenshotManager.h"
 #include "gallery/StatusPopup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/services/Localization.h"
+#include "sound/AudioUtils.h"
 
 namespace game {
 namespace {

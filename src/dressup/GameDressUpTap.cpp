@@ -8,8 +8,8 @@
 
 #include "ads/InterstitialAds.h"
 #include "effects/BtnBlur.h"
-#include "effects/WebLinks.h"
 #include "framework/ProcessWide.h"
+#include "links/WebLinks.h"
 #include "platform/core/World.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/services/Links.h"

@@ -1,7 +1,9 @@
 #include "effects/EffectsClasses.h"
 
+#include "effects/AxisRotator.h"
 #include "effects/BtnBlur.h"
 #include "effects/CamSize.h"
+#include "effects/ClorChange.h"
 #include "effects/FindHairs.h"
 #include "effects/RainDrops.h"
 
@@ -12,6 +14,8 @@ void RegisterEffectsClasses(platform::ClassRegistry& registry) {
     registry.Register<CamSize>();
     registry.Register<FindHairs>();
     registry.Register<RainDrops>();
+    registry.Register<ClorChange>();
+    registry.Register<AxisRotator>();
 }
 
 }  // namespace game

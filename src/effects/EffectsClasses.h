@@ -5,7 +5,7 @@
 namespace game {
 
 // The classes of this folder that content files may name: the blurred-background mode, the
-// portrait zoom and the hair switch.
+// portrait zoom, the hair switch, the rain, the colour changer and the axis rotator.
 void RegisterEffectsClasses(platform::ClassRegistry& registry);
 
 }  // namespace game

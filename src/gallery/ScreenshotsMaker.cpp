@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "effects/AudioUtils.h"
 #include "framework/ProcessWide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -12,6 +11,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/LocalClock.h"
+#include "sound/AudioUtils.h"
 
 namespace game {
 

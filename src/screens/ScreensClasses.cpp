@@ -1,15 +1,7 @@
 #include "screens/ScreensClasses.h"
 
 #include "screens/AnimDollSelection.h"
-#include "screens/AudioS.h"
-#include "screens/AxisRotator.h"
-#include "screens/ClorChange.h"
-#include "screens/DesktopKeyToggle.h"
-#include "screens/FpsDisplay.h"
 #include "screens/Loading.h"
-#include "screens/MoreGames.h"
-#include "screens/MoreGamesLoader.h"
-#include "screens/Music.h"
 #include "screens/StartAllComponents.h"
 
 namespace game {
@@ -18,15 +10,6 @@ void RegisterScreensClasses(platform::ClassRegistry& registry) {
     registry.Register<AnimDollSelection>();
     registry.Register<Loading>();
     registry.Register<StartAllComponents>();
-    registry.Register<MoreGames>();
-    registry.Register<moreGamesloader>();
-    registry.Register<ClorChange>();
-    registry.Register<FpsDisplay>();
-    registry.Register<AxisRotator>();
-    registry.Register<DesktopKeyToggle>();
-    // The music and its switch.
-    registry.Register<Music>();
-    registry.Register<AudioS>();
 }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The classes of this folder that content files may name: the loading screen and the
-// doll-selection cards.
+// The classes of this folder that content files may name: the loading screen, the
+// doll-selection cards and the start-up interstitial.
 void RegisterScreensClasses(platform::ClassRegistry& registry);
 
 }  // namespace game

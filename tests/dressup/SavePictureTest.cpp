@@ -11,7 +11,6 @@
 
 #include "DressUpFixture.h"
 #include "ads/InterstitialAds.h"
-#include "effects/MyAudioSettings.h"
 #include "gallery/ScreenshotManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -19,6 +18,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/ApplicationInfo.h"
 #include "platform/ui/Text.h"
+#include "sound/MyAudioSettings.h"
 
 namespace {
 

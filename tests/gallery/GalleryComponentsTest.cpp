@@ -10,7 +10,6 @@
 
 #include "GalleryRig.h"
 #include "ads/InterstitialAds.h"
-#include "effects/MyAudioSettings.h"
 #include "gallery/ScreenPopupLocalize.h"
 #include "gallery/ScreenshotButton.h"
 #include "gallery/ScreenshotsMaker.h"
@@ -20,6 +19,7 @@
 #include "platform/services/ScreenshotPackage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "sound/MyAudioSettings.h"
 
 namespace {
 

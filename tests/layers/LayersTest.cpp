@@ -1,6 +1,6 @@
-// The folders depend one way, in the rows of the table in docs/conventions.md: a file includes
-// only headers of its own folder or of folders of earlier rows, and only the backends and the
-// app include SDL.
+// The folders depend one way, in the rows of cmake/Folders.cmake: a file includes only headers
+// of its own folder or of folders of earlier rows, and only the backends and the app include
+// SDL. The table in docs/conventions.md describes the same rows.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,10 +20,37 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = DRESSUP_SOURCE_DIR;
 
-// Folder (relative to src/) -> row, read from the table between the layer markers.
-std::map<std::string, int> ReadLayerTable() {
+// The folders of each row, in order.
+using Rows = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator)) {
+        part.erase(0, part.find_first_not_of(' '));
+        part.erase(part.find_last_not_of(' ') + 1);
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+// The rows of cmake/Folders.cmake, as the build passes them.
+Rows ReadFolderList() {
+    Rows rows;
+    for (const std::string& row : Split(DRESSUP_LAYERS, '|')) {
+        rows.push_back(Split(row, ' '));
+    }
+    return rows;
+}
+
+// The folder column of the table between the layer markers of docs/conventions.md, with each
+// row's number.
+std::vector<std::pair<int, std::vector<std::string>>> ReadLayerTable() {
     std::ifstream in(kSource / "docs" / "conventions.md");
-    std::map<std::string, int> rows;
+    std::vector<std::pair<int, std::vector<std::string>>> rows;
     std::string line;
     bool inTable = false;
     const std::regex row(R"(^\|\s*(\d+)\s*\|\s*([^|]+)\|)");
@@ -32,13 +60,19 @@ std::map<std::string, int> ReadLayerTable() {
         } else if (line == "<!-- /layers -->") {
             break;
         } else if (std::smatch m; inTable && std::regex_search(line, m, row)) {
-            std::stringstream folders(m[2].str());
-            std::string folder;
-            while (std::getline(folders, folder, ',')) {
-                folder.erase(0, folder.find_first_not_of(' '));
-                folder.erase(folder.find_last_not_of(' ') + 1);
-                rows[folder] = std::stoi(m[1].str());
-            }
+            rows.emplace_back(std::stoi(m[1].str()), Split(m[2].str(), ','));
+        }
+    }
+    return rows;
+}
+
+// Folder (relative to src/) -> row, from the folder list.
+std::map<std::string, int> ReadLayers() {
+    std::map<std::string, int> rows;
+    const Rows list = ReadFolderList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (const std::string& folder : list[i]) {
+            rows[folder] = static_cast<int>(i) + 1;
         }
     }
     return rows;
@@ -56,9 +90,23 @@ std::string FolderOf(const std::string& relative, const std::map<std::string, in
     return best;
 }
 
+TEST(Layers, TheConventionsTableHasTheRowsOfTheFolderList) {
+    const Rows list = ReadFolderList();
+    ASSERT_GE(list.size(), 10u) << "the build passed no folder list";
+    const auto table = ReadLayerTable();
+    ASSERT_FALSE(table.empty()) << "the layer table in docs/conventions.md was not found";
+    Rows tableFolders;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].first, static_cast<int>(i) + 1) << "rows are numbered from 1 in order";
+        tableFolders.push_back(table[i].second);
+    }
+    EXPECT_EQ(tableFolders, list)
+        << "the folder column of docs/conventions.md differs from cmake/Folders.cmake";
+}
+
 TEST(Layers, TheTableNamesEveryFolderOnce) {
-    const std::map<std::string, int> rows = ReadLayerTable();
-    ASSERT_GE(rows.size(), 10u) << "the layer table in docs/conventions.md was not found";
+    const std::map<std::string, int> rows = ReadLayers();
+    ASSERT_GE(rows.size(), 10u) << "the build passed no folder list";
     std::vector<std::string> unlisted;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource / "src")) {
         if (entry.is_regular_file() && entry.path().filename() != "CMakeLists.txt") {
@@ -69,11 +117,11 @@ TEST(Layers, TheTableNamesEveryFolderOnce) {
         }
     }
     EXPECT_THAT(unlisted, ::testing::IsEmpty())
-        << "files in folders the layer table of docs/conventions.md does not list";
+        << "files in folders that cmake/Folders.cmake does not list";
 }
 
 TEST(Layers, NoIncludePointsToALaterFolderAndOnlyBackendsAndTheAppIncludeSdl) {
-    const std::map<std::string, int> rows = ReadLayerTable();
+    const std::map<std::string, int> rows = ReadLayers();
     ASSERT_FALSE(rows.empty());
     const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<std::string> violations;

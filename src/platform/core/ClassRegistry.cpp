@@ -1,8 +1,5 @@
 #include "platform/core/ClassRegistry.h"
 
-#include "platform/core/Asset.h"
-#include "platform/core/GameObject.h"
-
 namespace platform {
 
 void ClassRegistry::Register(const ClassInfo& cls) {
@@ -27,11 +24,6 @@ std::vector<const ClassInfo*> ClassRegistry::All() const {
         out.push_back(cls);
     }
     return out;
-}
-
-void RegisterCoreClasses(ClassRegistry& registry) {
-    registry.Register<GameObject>();
-    registry.Register<Component>();
 }
 
 }  // namespace platform

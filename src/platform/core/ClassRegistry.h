@@ -11,7 +11,8 @@ namespace platform {
 
 // The classes content files may name, by the name their reflection declares: component classes
 // in "class" entries and asset classes in asset references. Each folder registers its own
-// classes in one `<Folder>Classes` file; the app calls those in order (app/Classes.cpp).
+// classes in one `<Folder>Classes` file; the app calls those in order (cmake/Folders.cmake writes
+// those calls).
 class ClassRegistry {
 public:
     template <typename T>
@@ -29,8 +30,5 @@ public:
 private:
     std::map<std::string, const ClassInfo*, std::less<>> byName_;
 };
-
-// The core's classes that content can name: GameObject and Component.
-void RegisterCoreClasses(ClassRegistry& registry);
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/CoreClasses.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/World.h"
 

@@ -1,4 +1,4 @@
-#include "screens/Music.h"
+#include "sound/Music.h"
 
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "CallbackFramePlatform.h"
+#include "diagnostics/DesktopKeyToggle.h"
+#include "diagnostics/FpsDisplay.h"
+#include "effects/AxisRotator.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/ui/GUI.h"
-#include "screens/AxisRotator.h"
-#include "screens/DesktopKeyToggle.h"
-#include "screens/FpsDisplay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "effects/MyAudioSettings.h"
+#include "sound/MyAudioSettings.h"
 
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"

@@ -1,13 +1,13 @@
-#include "screens/MoreGames.h"
+#include "links/MoreGames.h"
 
 #include <memory>
 
+#include "links/MoreGamesLoader.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/Links.h"
 #include "platform/services/WebFetch.h"
-#include "screens/MoreGamesLoader.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "screens/DesktopKeyToggle.h"
+#include "diagnostics/DesktopKeyToggle.h"
 
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

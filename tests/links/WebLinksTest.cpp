@@ -1,7 +1,7 @@
 // The store and web links: which link each platform opens, and the more-games button whose link
 // is fetched from the web (against a local server the test starts).
 
-#include "effects/WebLinks.h"
+#include "links/WebLinks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,14 +13,14 @@
 #include <thread>
 
 #include "LocalHttpServer.h"
+#include "links/MoreGames.h"
+#include "links/MoreGamesLoader.h"
 #include "platform/backends/curl/CurlWebTransport.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/Links.h"
 #include "platform/services/WebFetch.h"
-#include "screens/MoreGames.h"
-#include "screens/MoreGamesLoader.h"
 
 namespace {
 

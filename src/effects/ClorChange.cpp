@@ -1,4 +1,4 @@
-#include "screens/ClorChange.h"
+#include "effects/ClorChange.h"
 
 #include <array>
 #include <string_view>

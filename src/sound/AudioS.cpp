@@ -1,9 +1,9 @@
-#include "screens/AudioS.h"
+#include "sound/AudioS.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
-#include "screens/Music.h"
+#include "sound/Music.h"
 
 namespace game {
 

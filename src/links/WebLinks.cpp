@@ -1,4 +1,4 @@
-#include "effects/WebLinks.h"
+#include "links/WebLinks.h"
 
 #include "platform/core/Component.h"
 #include "platform/services/DeviceIdentity.h"

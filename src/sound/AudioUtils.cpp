@@ -1,9 +1,9 @@
-#include "effects/AudioUtils.h"
+#include "sound/AudioUtils.h"
 
 #include <random>
 
-#include "effects/MyAudioSettings.h"
 #include "platform/core/World.h"
+#include "sound/MyAudioSettings.h"
 
 namespace game {
 namespace {

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "effects/ClorChange.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
-#include "screens/ClorChange.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "links/MoreGames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Task.h"
-#include "screens/MoreGames.h"
 
 namespace game {
 

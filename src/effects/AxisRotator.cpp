@@ -1,4 +1,4 @@
-#include "screens/AxisRotator.h"
+#include "effects/AxisRotator.h"
 
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

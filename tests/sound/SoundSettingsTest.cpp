@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "effects/AudioUtils.h"
-#include "effects/MyAudioSettings.h"
 #include "effects/RainDrops.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -19,8 +17,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/settings/SettingsStore.h"
-#include "screens/AudioS.h"
-#include "screens/Music.h"
+#include "sound/AudioS.h"
+#include "sound/AudioUtils.h"
+#include "sound/Music.h"
+#include "sound/MyAudioSettings.h"
 
 namespace {
 

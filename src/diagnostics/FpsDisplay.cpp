@@ -1,4 +1,4 @@
-#include "screens/FpsDisplay.h"
+#include "diagnostics/FpsDisplay.h"
 
 #include <fmt/format.h>
 
