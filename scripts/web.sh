@@ -120,9 +120,27 @@ build_spng() {
     src=$(unpack_source libspng)
     local out="$libs/spng"
     rm -rf "$out" && mkdir -p "$out"
-    emcc "${web_cflags[@]}" -I"$prefix/include" -c "$src/spng/spng.c" -o "$out/spng.o"
+    emcc "${web_cflags[@]}" -DSPNG_DISABLE_OPT -I"$prefix/include" -c "$src/spng/spng.c" -o "$out/spng.o"
     emar rcs "$prefix/lib/libspng.a" "$out/spng.o"
     cp "$src/spng/spng.h" "$prefix/include/"
+}
+
+# HarfBuzz, which FreeType's light hinting uses to find a font's glyphs by script, as Debian's
+# FreeType does: without it some glyphs of the game's texts come out a shade different. It is
+# built as the single file its sources provide for that, with FreeType's headers (each uses
+# the other).
+build_harfbuzz() {
+    [ -f "$prefix/lib/libharfbuzz.a" ] && return
+    echo "Compiling HarfBuzz for the web"
+    local src ft
+    src=$(unpack_source harfbuzz)
+    ft=$(unpack_source freetype)
+    local out="$libs/harfbuzz"
+    rm -rf "$out" && mkdir -p "$out" "$prefix/include/harfbuzz"
+    em++ "${web_cflags[@]}" -std=c++11 -fno-exceptions -fno-rtti -DHAVE_PTHREAD \
+        -DHAVE_FREETYPE -I"$ft/include" -c "$src/src/harfbuzz.cc" -o "$out/harfbuzz.o"
+    emar rcs "$prefix/lib/libharfbuzz.a" "$out/harfbuzz.o"
+    cp "$src"/src/hb*.h "$prefix/include/harfbuzz/"
 }
 
 build_freetype() {
@@ -132,15 +150,63 @@ build_freetype() {
     src=$(unpack_source freetype)
     local out="$libs/freetype"
     rm -rf "$out"
-    # Only the TrueType and OpenType fonts the game ships: no compressed or PNG glyphs.
+    # The TrueType and OpenType fonts the game ships: no PNG glyphs; the zlib is ours, not a
+    # second copy of its own.
     emcmake cmake -S "$src" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS="${web_cflags[*]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
+        -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_REQUIRE_HARFBUZZ=ON -DHarfBuzz_INCLUDE_DIR="$prefix/include/harfbuzz" \
+        -DHarfBuzz_LIBRARY="$prefix/lib/libharfbuzz.a" -DFT_DISABLE_BROTLI=ON >/dev/null
     cmake --build "$out" >/dev/null
     cmake --install "$out" >/dev/null
 }
 
 build_zlib
 build_spng
+build_harfbuzz
 build_freetype
+# pkg-config's description of libspng, for the game's configure.
+mkdir -p "$prefix/lib/pkgconfig"
+cat >"$prefix/lib/pkgconfig/spng.pc" <<PC
+prefix=$prefix
+Name: spng
+Description: libspng compiled for the web
+Version: 0.7.3
+Cflags: -I\${prefix}/include
+Libs: -L\${prefix}/lib -lspng -lz
+PC
+# FreeType's own file names the static libraries it needs after it.
+sed -i "s|^Libs:.*|Libs: -L$prefix/lib -lfreetype -lharfbuzz -lz|" "$prefix/lib/pkgconfig/freetype2.pc"
+
+# The header-only libraries, from Debian's -dev packages.
+for dir in nlohmann fmt glm CLI; do
+    if [ ! -d "$prefix/include/$dir" ]; then
+        cp -r "/usr/include/$dir" "$prefix/include/$dir"
+    fi
+done
+
+# The game.
+build="$root/build/web-release"
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR="" \
+        -DDRESSUP_WEB_PREFIX="$prefix" -DDRESSUP_WEB_CONTENT="$root/content" \
+        -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target dressup_web -j "${DRESSUP_WEB_JOBS:-8}"
+
+# The site: the page, its script, the module, its worker and the content.
+site="$root/build/web"
+mkdir -p "$site"
+app="$build/src/app"
+for f in dressup.js dressup.wasm dressup.worker.js dressup.data; do
+    cp "$app/$f" "$site/$f"
+done
+cp "$root/web/index.html" "$root/web/page.js" "$site/"
+echo "The site is in build/web/"
+
+if [ "$serve" -eq 1 ]; then
+    exec python3 "$root/scripts/web_serve.py" "$site" "$port"
+fi

@@ -33,10 +33,13 @@ class FrameComposer;
 class PixelDecodePool;
 class HeadlessBackend;
 class FreeTypeTextRasterizer;
+class FramePlatform;
+class TextRasterizer;
 }  // namespace platform
 
 namespace app {
 
+class GameHost;
 class WindowRunner;
 
 // What a run is built from.
@@ -50,7 +53,12 @@ struct HostOptions {
         Window,    // a phone-shaped window: drawn, shown, with sound and the mouse as a finger
         Headless,  // drawn offscreen (captures still write files), silent, input from scripts
         None,      // nothing drawn: the game's logic only (tests, the content checker)
+        Page,      // shown by the embedder's frame platform (the web page), made by makePage
     };
+    // A Page run's frame platform, made once the services are attached: it attaches itself to
+    // the world (input, sound, the frame platform) and sets `composer` to the one it draws with.
+    using PageFactory = std::function<std::unique_ptr<platform::FramePlatform>(
+        GameHost& host, platform::TextRasterizer* fonts, platform::FrameComposer*& composer)>;
 
     std::filesystem::path contentDir = "content";
     std::filesystem::path dataDir;  // the persistent data folder
@@ -68,6 +76,11 @@ struct HostOptions {
     std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
     // How the simulated ad network behaves.
     platform::AdNetworkBehaviour adBehaviour = {};
+    // A Page run: its frame platform, the network its web fetch goes through (null: offline),
+    // and what opens its links (null: they are only logged).
+    PageFactory makePage = {};
+    platform::WebTransport* pageNetwork = nullptr;
+    platform::Links::Opener pageLinkOpener = {};
 };
 
 // The one place that builds a running game: the settings store, the device identity, the
@@ -143,6 +156,7 @@ private:
     std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
     std::unique_ptr<WindowRunner> window_;
     std::unique_ptr<platform::HeadlessBackend> headless_;
+    std::unique_ptr<platform::FramePlatform> page_;
     std::unique_ptr<platform::InputFramePlatform> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
     // After the presentation, whose frame the ads are drawn over.

@@ -79,6 +79,8 @@ public:
     void RedrawWholeNextFrame() { shown_ = nullptr; }
     // True when the last DrawChanges changed no pixel.
     bool LastFrameUnchanged() const { return stats_.lastFramePixels == 0; }
+    // What the last DrawChanges drew: the whole frame, some areas, or nothing.
+    const FrameDamage& LastDamage() const { return damage_; }
     DrawStats GetDrawStats() const override { return stats_; }
     const ScaledCopyCache& ScaledCopies() const { return copies_; }
     // Releases what the frame's drawing kept that is no longer in use.
@@ -119,6 +121,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     DrawStats stats_;
+    FrameDamage damage_;
 };
 
 }  // namespace platform

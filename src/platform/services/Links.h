@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     Links(const Links&) = delete;
     Links& operator=(const Links&) = delete;
 
+    // A platform that opens links itself (the web page, in a new tab) instead of through the
+    // desktop's handler: it is handed every allowed link and answers whether it opened it.
+    using Opener = std::function<bool(const std::string& link)>;
+    void SetOpener(Opener opener) { opener_ = std::move(opener); }
+
     // Opens `link`; false when it was refused or its handler could not be started.
     bool Open(std::string_view link);
 
@@ -60,6 +66,7 @@ private:
 
     Handler handler_;
     std::string handlerProgram_;
+    Opener opener_;
     std::vector<std::string> opened_;
     std::vector<pid_t> running_;
 };
