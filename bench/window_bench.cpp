@@ -76,6 +76,49 @@ BENCHMARK(BM_WindowStillFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The loading screen in a window: the bar fills, the flower turns and the rain falls in every
+// frame. Each repetition starts the screen afresh, so that its six seconds are never over.
+void BM_WindowLoadingFrame(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    std::string pattern = (fs::temp_directory_path() / "window-bench-XXXXXX").string();
+    const fs::path data = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+    {
+        app::HostOptions options;
+        options.contentDir = DemoContent();
+        options.dataDir = data;
+        options.clock = app::HostOptions::Clock::System;
+        options.presentation = app::HostOptions::Presentation::Window;
+        options.desktopLibrary = DRESSUP_DESKTOP_LIBRARY;
+        std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
+        if (!host) {
+            state.SkipWithError("no display to open a window on");
+            return;
+        }
+        platform::World& world = host->World();
+        if (!world.LoadSceneNow("Loading")) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        for (int i = 0; i < 30; ++i) {
+            world.Step();
+        }
+        for (auto _ : state) {
+            world.Step();
+        }
+        const DrawStats stats = host->Composer()->Renderer().GetDrawStats();
+        state.counters["lastFramePixels"] = double(stats.lastFramePixels);
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+}
+BENCHMARK(BM_WindowLoadingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,6 +22,7 @@ set(DRESSUP_LAYERS
     "ads"
     "screens"
     "locks gallery textures"
+    "looks"
     "dressup"
     "samples"
     "app"

@@ -143,7 +143,8 @@ BUTTON_COLOURS = {
     "camera": "#ff7fae", "save": "#4d9bff", "reset": "#ff9f43", "music_on": "#3cc7a0",
     "music_off": "#9a94b0", "rate": "#ffc83d", "more_games": "#a77bff", "privacy": "#5a8fc8",
     "zoom": "#2fb8c8", "blur": "#c39bff", "close": "#ff6f91", "yes": "#4cc38a", "no": "#f25a5a",
-    "colour": "#ff8a5c", "look": "#6cc3e0",
+    "colour": "#ff8a5c", "look": "#6cc3e0", "undo": "#8f7ad8", "redo": "#8f7ad8",
+    "dice": "#ff6fa5", "looks": "#f0a030",
 }
 
 
@@ -197,6 +198,25 @@ def _symbol(name):
         return [rect(46, 38, 68, 86, rx=10, fill=w),
                 rect(54, 46, 52, 52, rx=6, fill=BUTTON_COLOURS[name], opacity="0.55"),
                 path(heart(80, 76, 30), fill=w)]
+    if name in ("undo", "redo"):
+        # a curved arrow bending back (undo) or forward (redo)
+        arrow_shape = [stroke_path("M54 100Q54 56 96 56L104 56", w, 13),
+                       path("M98 36L124 56L98 76Z", fill=w, stroke=w, stroke_width="5",
+                            stroke_linejoin="round")]
+        if name == "undo":
+            return [g(arrow_shape, transform="translate(160 0) scale(-1 1)")]
+        return arrow_shape
+    if name == "dice":
+        # a die showing five
+        return [rect(42, 40, 76, 76, rx=16, fill=w),
+                *[circle(x, y, 7, fill=BUTTON_COLOURS[name])
+                  for x, y in ((60, 58), (100, 58), (80, 78), (60, 98), (100, 98))]]
+    if name == "looks":
+        # three little cards fanned out, the front one with a heart
+        return [rect(38, 50, 52, 68, rx=8, fill=w, opacity="0.55", transform="rotate(-14 64 84)"),
+                rect(70, 50, 52, 68, rx=8, fill=w, opacity="0.55", transform="rotate(14 96 84)"),
+                rect(54, 42, 52, 72, rx=8, fill=w),
+                path(heart(80, 72, 26), fill=BUTTON_COLOURS[name])]
     raise KeyError(name)
 
 

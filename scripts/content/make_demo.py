@@ -63,6 +63,11 @@ SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
 # Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
 # (position y, orthographic size). Tabs without one use the scene's own framing.
 FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
+# The tabs the dice draws from, each with how often it draws nothing (as often as that many
+# items would be drawn); the others keep what the doll wears.
+RANDOM_TABS = {"Hair": 0, "Brows": 0, "Eyes": 0, "Smiles": 0, "Dresses": 1, "Shirts": 1,
+               "Skirts": 1, "Shorts": 1, "Trousers": 1, "Leggings": 2, "Shoes": 0.5,
+               "Hands": 3, "Pets": 3, "Backgrounds": 0}
 FRAMINGS = {"Hair": (3.9, 4.2), "Brows": (4.4, 2.8), "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8),
             "Shoes": (-5.2, 4.0), "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
 
@@ -240,12 +245,28 @@ def diagnostics_object(ids):
 LOOK_TEXTURE = "RenderTextures/look"
 LOOK_SIZE = (270, 480)
 LOOK_CARD = "UI/look_card"
+# The pictures of looks on the saved-look and doll cards: a doll copy stands at PICTURE_PLACE,
+# far from the screen's view, for the moment its picture is taken.
+PICTURE_TEXTURE = "RenderTextures/look_picture"
+PICTURE_SIZE = (180, 320)
+PICTURE_PLACE = (200, 0, 0)
 
 
 def write_render_textures():
-    path = CONTENT / "Resources" / (LOOK_TEXTURE + ".rendertexture.json")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps({"width": LOOK_SIZE[0], "height": LOOK_SIZE[1]}) + "\n")
+    for key, size in ((LOOK_TEXTURE, LOOK_SIZE), (PICTURE_TEXTURE, PICTURE_SIZE)):
+        path = CONTENT / "Resources" / (key + ".rendertexture.json")
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(json.dumps({"width": size[0], "height": size[1]}) + "\n")
+
+
+def picture_camera(ids):
+    camera_id = ids()
+    x, y, z = PICTURE_PLACE
+    obj = {"id": ids(), "name": "LookPictureCamera", "position": [x, y - 0.3, -10],
+           "components": [{"id": camera_id, "class": "Camera", "enabled": False, "fields": {
+               "orthographicSize": 7.0, "backgroundColor": [1, 0.97, 0.99, 1],
+               "targetTexture": asset(PICTURE_TEXTURE)}}]}
+    return obj, camera_id
 
 
 def look_camera(ids):
@@ -324,7 +345,59 @@ def look_and_colour_interface(ids, look_cache_id):
     look_button, _ = button(ids, "BtnLook", (corner, corner, CENTER, (-110, -460), (150, 150)),
                             "Sprites/UI/btn_look", [call(look_cache_id, "Cash"),
                                                     call(spawner_id, "Spawn")])
-    return [cards, colour_button, look_button], picker
+    return [cards, colour_button, look_button], picker, picker_id
+
+
+def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
+    """The looks: undo, redo and the dice in a column at the left edge with the looks button,
+    the looks panel (save, close, the card template) and the delete question. Returns the
+    buttons, the panel, the question and the Looks component."""
+    def left_column(index):
+        return ((0, 0), (0, 0), CENTER, (90, 560 + 160 * index), (130, 130))
+
+    column = [button(ids, name, left_column(i), sprite, [call(looks_id, method)])[0]
+              for i, (name, sprite, method) in enumerate([
+                  ("BtnUndo", "Sprites/UI/btn_undo", "Undo"),
+                  ("BtnRedo", "Sprites/UI/btn_redo", "Redo"),
+                  ("BtnDice", "Sprites/UI/btn_dice", "Randomise"),
+                  ("BtnLooks", "Sprites/UI/btn_looks", "OpenLooks")])]
+    # A card: its picture, its number, and a delete button in its corner. The template sits at
+    # the first place of the grid; the looks copy it for each saved look.
+    card_id = ids()
+    number = text(ids, "Number", ((0, 0), (1, 0), (0.5, 0), (0, 8), (0, 50)), "1", 40)
+    picture_id, picture = image(ids, None, raycast=False, extra={"preserveAspect": True})
+    remove, _ = button(ids, "BtnDeleteLook", ((1, 1), (1, 1), CENTER, (-22, -22), (64, 64)),
+                       "Sprites/UI/btn_no", [call(looks_id, "OnDeleteLookPressed", ref(card_id))])
+    card, _ = button(ids, "LookCard", ((0, 1), (0, 1), CENTER, (130, -260), (180, 240)),
+                     "Sprites/UI/item_button", [call(looks_id, "OnLookCardPressed", ref(card_id))],
+                     [number, remove,
+                      ui_object(ids, "Picture", ((0, 0), (1, 1), CENTER, (0, 20), (-30, -70)),
+                                [picture])])
+    card["id"] = card_id
+    save, _ = button(ids, "BtnSaveLook", ((0, 0), (0, 0), CENTER, (150, 110), (140, 140)),
+                     "Sprites/UI/btn_save", [call(looks_id, "SaveLook")])
+    close, _ = button(ids, "BtnCloseLooks", ((1, 0), (1, 0), CENTER, (-150, 110), (140, 140)),
+                      "Sprites/UI/btn_close", [call(looks_id, "CloseLooks")])
+    panel = ui_object(ids, "PanelLooks", centered((0, 60), (900, 1500)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Title", ((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, 90)), "My looks", 60),
+        card, save, close], active=False)
+    answer_yes, _ = button(ids, "BtnDeleteLookYes", centered((-200, -40), (130, 130)),
+                           "Sprites/UI/btn_yes", [call(looks_id, "OnDeleteLookA", True)])
+    answer_no, _ = button(ids, "BtnDeleteLookNo", centered((200, -40), (130, 130)),
+                          "Sprites/UI/btn_no", [call(looks_id, "OnDeleteLookA", False)])
+    question = ui_object(ids, "PopupDeleteLookQ", centered((0, 200), (600, 400)), [
+        image(ids, "Sprites/UI/popup_panel")[1]], [
+        text(ids, "Question", centered((0, 120), (560, 80)), "Delete this look?", 48),
+        answer_yes, answer_no], active=False)
+    looks = {"id": looks_id, "class": "Looks", "fields": {
+        "keepLastLook": True, "panelLooks": ref(panel["id"]), "lookCard0": ref(card_id),
+        "lookCardsStep": [210, -270], "lookCardsPerRow": 4,
+        "popupDeleteLookQ": ref(question["id"]), "colourPicker": ref(picker_id),
+        "pictureCamera": ref(camera_id), "picturePlace": list(PICTURE_PLACE),
+        "dollCardTemplates": [template(key) for key, _ in doll_cards],
+        "dollCardPictures": [ref(image_id) for _, image_id in doll_cards]}}
+    return column, panel, question, looks
 
 
 # ---- templates --------------------------------------------------------------------------------
@@ -703,12 +776,19 @@ def write_dress_up_scene(groups, dolls):
     dialog_unlock, reward_wait = unlock_dialog(ids, locking_id)
 
     cards = []
+    doll_cards = []
     for number, (doll_key, card) in enumerate(dolls):
+        # Over the card's picture, the doll in its last look once it has one.
+        last_look_id, last_look = image(ids, None, raycast=False, extra={"preserveAspect": True})
         card_button, _ = button(ids, f"DollCard{number + 1}",
                                 centered(((number - 0.5) * 460, -80), (420, 560)), card,
                                 [{"target": ref(game_id), "method": "StartGameWithDoll",
-                                  "argument": template(doll_key)}])
+                                  "argument": template(doll_key)}],
+                                [ui_object(ids, "LastLook", ((0, 0), (1, 1), CENTER, (0, 0),
+                                                             (-40, -40)), [last_look],
+                                           active=False)])
         cards.append(card_button)
+        doll_cards.append((doll_key, last_look_id))
     # The more-games button of the selection: its link comes from a small file on the web,
     # and is the designer's link until that has arrived.
     more_games_banner, _ = button(ids, "BtnMoreGamesBanner", centered((0, -600), (150, 150)),
@@ -724,7 +804,11 @@ def write_dress_up_scene(groups, dolls):
          more_games_banner])
 
     look, look_cache_id = look_camera(ids)
-    look_buttons, colour_panel = look_and_colour_interface(ids, look_cache_id)
+    look_buttons, colour_panel, picker_id = look_and_colour_interface(ids, look_cache_id)
+    looks_id = ids()
+    pictures, picture_camera_id = picture_camera(ids)
+    looks_column, looks_panel, looks_question, looks = looks_interface(
+        ids, looks_id, picker_id, picture_camera_id, doll_cards)
     # The menu at the top left: start again, rate the game, more games, the privacy policy.
     def menu_button(index, name, sprite, method):
         corner = (0, 1)
@@ -745,15 +829,16 @@ def write_dress_up_scene(groups, dolls):
         {"id": cam_size_id, "class": "CamSize", "fields": {"icon": ref(portrait_image_id)}},
         {"id": locking_id, "class": "Locking", "fields": {
             "dialogUnlock": ref(dialog_unlock["id"])}},
-        reward_wait],
+        reward_wait, looks],
         "children": [
             groups_view, items_view,
             arrow("BtnGroupsLeft", "Sprites/UI/arrow_left", -1, 100, "ScrollLeftItemGroupsList"),
             arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
             arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
-            top_bar, save_button, camera_button, music_button, colour_panel, popup_unequip,
-            popup_screenshot, popup_export, dialog_unlock, selection,
+            top_bar, save_button, camera_button, music_button, *looks_column, colour_panel,
+            looks_panel, popup_unequip, looks_question, popup_screenshot, popup_export,
+            dialog_unlock, selection,
             *ad_status_panel(ids)]}
     capture = {"id": ids(), "name": "ScreenshotCapture", "components": [
         {"id": capture_id, "class": "ScreenshotCaptureManager", "fields": {
@@ -773,7 +858,8 @@ def write_dress_up_scene(groups, dolls):
         obj = {"id": ids(), "name": f"Group{name}", "components": [
             {"id": group_id, "class": "EquippableItemGroup", "fields": {
                 "icon": asset(icon), "items": [item(k) for k in keys],
-                "anim": name in FACE_TABS}}]}
+                "anim": name in FACE_TABS, "random": name in RANDOM_TABS,
+                "randomNothingWeight": RANDOM_TABS.get(name, 0)}}]}
         if name in FRAMINGS:
             y, size = FRAMINGS[name]
             obj["children"] = [{"id": ids(), "name": "CameraMarker", "position": [0, y, -10],
@@ -806,7 +892,8 @@ def write_dress_up_scene(groups, dolls):
             "imgItemToUnequip": ref(unequip_image_id),
             "cameraTransitionDurationSec": 0.6,
             "btn_portret": ref(portrait_id),
-            "buttons_for_down": [ref(top_bar["id"])]}},
+            "buttons_for_down": [ref(top_bar["id"])],
+            "looks": ref(looks_id)}},
         camera_animator,
         {"id": ids(), "class": "AudioSource", "fields": {"playOnAwake": False}}])
     # The portrait zoom flips the flag on the camera object's animator.
@@ -816,6 +903,7 @@ def write_dress_up_scene(groups, dolls):
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.
     objects = [canvas_root, event_system(ids), *objects, camera, *dress_up_ads_objects(ids), look,
+               pictures,
                unloader_object(ids), diagnostics_object(ids), capture,
                music_object(ids), screenshots_maker(ids)]
     write(CONTENT / "Scenes" / "GameDressUp.json", objects)

@@ -14,7 +14,7 @@ void CarefulAdmobIniter::InitAndCall(platform::World& world, std::function<void(
     if (state.load() != InitState::NotStarted) {
         throw std::logic_error("init error");
     }
-    platform::AdNetwork* network = world.FindService<platform::AdNetwork>();
+    platform::AdNetwork* network = world.OptionalService<platform::AdNetwork>();
     state.store(InitState::Started);
     initStartTime.store(static_cast<float>(world.Time().gameTime));
     if (network == nullptr) {

@@ -37,9 +37,11 @@ platform::Task CarefulRewardAdmobAds::CorLoop() {
     }
     for (;;) {
         if (!rewardedAd) {
-            rewardedAd = RequestAd();
-            AdmobTestPanel::text = "rq, ";
+            // Cleared before the request, never after it: a load can fail inside the call
+            // itself, and its retry must not be wiped out.
             shared_->needReloadAfter.store(NoReloadNeeded);
+            AdmobTestPanel::text = "rq, ";
+            rewardedAd = RequestAd();
             co_await platform::NextFrame{};
         } else if (const float delay = shared_->needReloadAfter.load(); delay != NoReloadNeeded) {
             rewardedAd.reset();  // simply let go: no further call on it

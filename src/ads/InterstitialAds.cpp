@@ -49,7 +49,7 @@ platform::Task InterstitialAds::ShowSometimesLater(platform::World& world, float
 
 void InterstitialAds::Preload(platform::World& world) {
     platform::Log::Info("Preloading AdMob Interstitial");
-    platform::AdNetwork* network = world.FindService<platform::AdNetwork>();
+    platform::AdNetwork* network = world.OptionalService<platform::AdNetwork>();
     if (network == nullptr) {
         platform::Log::Error("InterstitialAds: there is no ad network in this run");
         return;

@@ -6,17 +6,12 @@
 #include <optional>
 #include <utility>
 
+#include "looks/LookBook.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/services/AdNetwork.h"
-#include "platform/services/DeviceIdentity.h"
-#include "platform/services/GalleryPlugin.h"
-#include "platform/services/LocalClock.h"
-#include "platform/services/Permissions.h"
-#include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -182,24 +177,6 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             screen.safeArea = {command.from.x, command.from.y, command.to.x, command.to.y};
             return true;
         }
-        case ScriptCommandKind::Platform: {
-            auto* identity = world.FindService<platform::DeviceIdentity>();
-            if (identity == nullptr) {
-                return Fail(command, "platform: this run has no device identity to change");
-            }
-            identity->SetPlatform(command.platform);
-            return true;
-        }
-        case ScriptCommandKind::WebAnswer: {
-            auto* web = world.FindService<platform::WebFetch>();
-            if (web == nullptr || web->GetNetwork() != platform::WebFetch::Network::Offline) {
-                return Fail(command,
-                            "web-answer: this run has no offline web to answer from (only "
-                            "headless runs have one)");
-            }
-            web->SetOfflineAnswer(command.text, command.body);
-            return true;
-        }
         case ScriptCommandKind::Screenshot:
             return Screenshot(command);
         case ScriptCommandKind::Dump: {
@@ -228,79 +205,40 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             world.Quit();
             next_ = script_.commands.size();
             return true;
-        case ScriptCommandKind::Clock: {
-            auto* clock = world.FindService<platform::LocalClock>();
-            if (clock == nullptr) {
-                return Fail(command, "clock: this run has no local clock to set");
+        case ScriptCommandKind::RandomSeed: {
+            auto* looks = world.OptionalService<game::LookBook>();
+            if (looks == nullptr) {
+                return Fail(command, "random-seed: this run has no looks");
             }
-            clock->Set(command.dateTime);
+            looks->SetRandomSeed(static_cast<std::uint64_t>(*command.settingValue));
             return true;
         }
-        case ScriptCommandKind::GalleryPlugin:
-            return SetGalleryPlugin(command);
-        case ScriptCommandKind::PermissionDialog:
-            return AnswerPermissionDialog(command);
-        case ScriptCommandKind::WaitCaptures:
-            // The writer's results reach the game in the next frame, whatever the disk's speed,
-            // so that a script that waits for a saved picture repeats frame for frame.
-            if (auto* capture = world.FindService<platform::ScreenCapture>()) {
-                capture->WaitForFiles();
-            }
-            return true;
-        case ScriptCommandKind::Ad: {
-            auto* network = world.FindService<platform::AdNetwork>();
-            if (network == nullptr) {
-                return Fail(command, "ad: this run has no ad network");
-            }
-            platform::AdNetworkBehaviour behaviour = network->Behaviour();
-            platform::ApplyAdSetting(behaviour, command.text, command.value);
-            network->SetBehaviour(std::move(behaviour));
-            return true;
-        }
+        case ScriptCommandKind::Service:
+            return RunServiceCommand(command);
     }
     return true;
 }
 
-bool AutomationRunner::SetGalleryPlugin(const ScriptCommand& command) {
-    auto* gallery = target_.world.FindService<platform::GalleryPlugin>();
-    if (gallery == nullptr) {
-        return Fail(command, "gallery-plugin: this run has no Android gallery plugin");
+bool AutomationRunner::RunServiceCommand(const ScriptCommand& command) {
+    const platform::ServiceScriptCommand& service = *command.service;
+    platform::ServiceCommandOutcome outcome = service.run(target_.world, command.arguments);
+    if (!outcome.problem.empty()) {
+        return Fail(command, fmt::format("{}: {}", service.name, outcome.problem));
     }
-    switch (command.galleryAnswers) {
-        case GalleryPluginAnswers::Normal:
-            gallery->AnswerNormally();
-            break;
-        case GalleryPluginAnswers::Never:
-            gallery->AnswerFalseAlways();
-            break;
-        case GalleryPluginAnswers::FalseTimes:
-            gallery->AnswerFalseTimes(command.frames);
-            break;
+    if (outcome.tapAt) {
+        const glm::vec2 at = *outcome.tapAt;
+        target_.input.MouseDown(at);
+        target_.input.EndFrame();
+        target_.input.MouseUp(at);
+        target_.input.EndFrame();
+        Wait(2, [this, &command, afterTap = outcome.afterTap] {
+            const std::string problem = afterTap != nullptr ? afterTap(target_.world) : "";
+            if (!problem.empty()) {
+                return Fail(command, fmt::format("{}: {}", command.service->name, problem));
+            }
+            return true;
+        });
     }
-    return true;
-}
-
-bool AutomationRunner::AnswerPermissionDialog(const ScriptCommand& command) {
-    auto* permissions = target_.world.FindService<platform::Permissions>();
-    if (permissions == nullptr || permissions->PendingRequest().empty()) {
-        return Fail(command, "permission-dialog: no permission dialog is shown");
-    }
-    // A finger on the dialog's button, as the player would: the dialog reads its own touches.
-    const platform::Screen& screen = target_.world.GetScreen();
-    const platform::Permissions::DialogLayout layout =
-        platform::Permissions::LayoutFor(screen.width, screen.height);
-    const glm::vec2 at = (command.allow ? layout.allow : layout.deny).Center();
-    target_.input.MouseDown(at);
-    target_.input.EndFrame();
-    target_.input.MouseUp(at);
-    target_.input.EndFrame();
-    Wait(2, [this, &command] {
-        auto* answered = target_.world.FindService<platform::Permissions>();
-        if (answered != nullptr && !answered->PendingRequest().empty()) {
-            return Fail(command, "permission-dialog: the dialog did not take the tap");
-        }
-        return true;
-    });
     return true;
 }
 
@@ -375,7 +313,7 @@ bool AutomationRunner::Press(const ScriptCommand& command) {
 }
 
 bool AutomationRunner::Screenshot(const ScriptCommand& command) {
-    auto* capture = target_.world.FindService<platform::ScreenCapture>();
+    auto* capture = target_.world.OptionalService<platform::ScreenCapture>();
     if (capture == nullptr) {
         return Fail(command, "screenshot: this run has no screen capture");
     }
@@ -389,7 +327,7 @@ bool AutomationRunner::Screenshot(const ScriptCommand& command) {
     capture->Capture(file.string(), 1,
                      [result](const platform::ScreenCapture::Result& r) { *result = r; });
     Wait(1, [this, &command, result] {
-        if (auto* capture = target_.world.FindService<platform::ScreenCapture>()) {
+        if (auto* capture = target_.world.OptionalService<platform::ScreenCapture>()) {
             capture->WaitForFiles();
         }
         Wait(1, [this, &command, result] {

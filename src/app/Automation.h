@@ -82,8 +82,8 @@ private:
     bool ExpectObject(const ScriptCommand& command);
     bool ExpectLog(const ScriptCommand& command);
     bool ExpectSetting(const ScriptCommand& command);
-    bool SetGalleryPlugin(const ScriptCommand& command);
-    bool AnswerPermissionDialog(const ScriptCommand& command);
+    // A service's command, from the table beside the service.
+    bool RunServiceCommand(const ScriptCommand& command);
     void Wait(int frames, std::function<bool()> finish = {});
     bool Fail(const ScriptCommand& command, const std::string& what);
     void Info(const ScriptCommand& command, const std::string& what);

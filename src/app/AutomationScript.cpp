@@ -8,7 +8,7 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/services/AdNetworkBehaviour.h"
+#include "platform/services/ServicesScripting.h"
 
 namespace app {
 namespace {
@@ -33,8 +33,6 @@ constexpr CommandSpec kCommands[] = {
     {"key",           ScriptCommandKind::Key,          "key NAME",                        1, 1},
     {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2},
     {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4},
-    {"platform",      ScriptCommandKind::Platform,     "platform desktop|android|ios",    1, 1},
-    {"web-answer",    ScriptCommandKind::WebAnswer,    "web-answer URL TEXT",             2, 2},
     {"screenshot",    ScriptCommandKind::Screenshot,   "screenshot FILE",                 1, 1},
     {"dump",          ScriptCommandKind::Dump,         "dump FILE",                       1, 1},
     {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2},
@@ -43,11 +41,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
     {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
-    {"clock",         ScriptCommandKind::Clock,        "clock yyyy-MM-ddTHH:mm:ss",       1, 1},
-    {"gallery-plugin", ScriptCommandKind::GalleryPlugin, "gallery-plugin normal|never|false N", 1, 2},
-    {"permission-dialog", ScriptCommandKind::PermissionDialog, "permission-dialog allow|deny", 1, 1},
-    {"wait-captures", ScriptCommandKind::WaitCaptures, "wait-captures",                   0, 0},
-    {"ad",            ScriptCommandKind::Ad,           "ad NAME VALUE",                   2, 2},
+    {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1},
 };
 // clang-format on
 
@@ -218,21 +212,6 @@ std::optional<ExpectedObjectState> StateFromName(std::string_view name) {
     return std::nullopt;
 }
 
-// gallery-plugin normal | never | false N
-void ReadGalleryPluginAnswers(ArgumentReader& read, const std::vector<std::string>& args,
-                              ScriptCommand& command) {
-    const std::string& mode = args[0];
-    if (mode == "false" && args.size() == 2) {
-        command.galleryAnswers = GalleryPluginAnswers::FalseTimes;
-        command.frames = read.Positive(1, "a whole number of answers above 0");
-    } else if ((mode == "normal" || mode == "never") && args.size() == 1) {
-        command.galleryAnswers =
-            mode == "never" ? GalleryPluginAnswers::Never : GalleryPluginAnswers::Normal;
-    } else {
-        read.Fail("expected normal, never, or false and a number of answers");
-    }
-}
-
 // Fills in the command's arguments from `args` (the words after the command's name).
 std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::string>& args,
                           ScriptCommand& command) {
@@ -268,20 +247,6 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             command.from = {read.NonNegative(0), read.NonNegative(1)};
             command.to = {read.NonNegative(2), read.NonNegative(3)};
             break;
-        case ScriptCommandKind::Platform:
-            if (auto platform = platform::DevicePlatformFromName(args[0])) {
-                command.platform = *platform;
-            } else {
-                read.Fail(fmt::format("there is no platform named \"{}\"", args[0]));
-            }
-            break;
-        case ScriptCommandKind::WebAnswer:
-            command.text = args[0];
-            command.body = args[1];
-            if (command.text.empty()) {
-                read.Fail("the address is empty");
-            }
-            break;
         case ScriptCommandKind::ExpectObject:
             command.text = args[0];
             if (args.size() > 1) {
@@ -301,6 +266,9 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
                 command.settingValue = read.SettingValue(1);
             }
             break;
+        case ScriptCommandKind::RandomSeed:
+            command.settingValue = read.SettingValue(0);
+            break;
         case ScriptCommandKind::Press:
         case ScriptCommandKind::Screenshot:
         case ScriptCommandKind::Dump:
@@ -312,39 +280,15 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             }
             break;
         case ScriptCommandKind::Quit:
-        case ScriptCommandKind::WaitCaptures:
             break;
-        case ScriptCommandKind::Clock:
-            if (auto time = platform::ParseIsoDateTime(args[0])) {
-                command.dateTime = *time;
-            } else {
-                read.Fail(
-                    fmt::format("\"{}\" is not a date and time such as "
-                                "2024-03-05T07:08:09",
-                                args[0]));
+        case ScriptCommandKind::Service:
+            if (command.service->check != nullptr) {
+                if (std::string problem = command.service->check(args); !problem.empty()) {
+                    read.Fail(std::move(problem));
+                }
             }
+            command.arguments = args;
             break;
-        case ScriptCommandKind::GalleryPlugin:
-            ReadGalleryPluginAnswers(read, args, command);
-            break;
-        case ScriptCommandKind::PermissionDialog:
-            if (args[0] == "allow" || args[0] == "deny") {
-                command.allow = args[0] == "allow";
-            } else {
-                read.Fail(fmt::format("\"{}\" is not allow or deny", args[0]));
-            }
-            break;
-        case ScriptCommandKind::Ad: {
-            // Checked now on a scratch copy, applied to the network when the line runs.
-            platform::AdNetworkBehaviour scratch;
-            if (std::string problem = platform::ApplyAdSetting(scratch, args[0], args[1]);
-                !problem.empty()) {
-                read.Fail(problem);
-            }
-            command.text = args[0];
-            command.value = args[1];
-            break;
-        }
     }
     return read.Problem();
 }
@@ -356,8 +300,15 @@ std::string ParseLine(std::string_view line, ScriptCommand& command) {
         return problem;
     }
     const CommandSpec* grammar = FindCommand(words[0]);
+    CommandSpec serviceGrammar{};
     if (grammar == nullptr) {
-        return fmt::format("unknown command \"{}\"", words[0]);
+        command.service = platform::FindServiceScriptCommand(words[0]);
+        if (command.service == nullptr) {
+            return fmt::format("unknown command \"{}\"", words[0]);
+        }
+        serviceGrammar = {command.service->name, ScriptCommandKind::Service, command.service->usage,
+                          command.service->minArguments, command.service->maxArguments};
+        grammar = &serviceGrammar;
     }
     command.kind = grammar->kind;
     std::vector<std::string> args(words.begin() + 1, words.end());

@@ -8,9 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/ServiceScripting.h"
 #include "platform/input/Key.h"
-#include "platform/services/DeviceIdentity.h"
-#include "platform/services/LocalClock.h"
 
 namespace app {
 
@@ -26,8 +25,6 @@ enum class ScriptCommandKind {
     Key,            // key NAME
     Screen,         // screen W H
     SafeArea,       // safe-area X Y W H
-    Platform,       // platform desktop|android|ios
-    WebAnswer,      // web-answer URL TEXT
     Screenshot,     // screenshot FILE
     Dump,           // dump FILE
     ExpectObject,   // expect-object NAME [active|inactive|absent]
@@ -36,19 +33,10 @@ enum class ScriptCommandKind {
     ExpectSetting,  // expect-setting KEY VALUE|absent
     SetSetting,     // set-setting KEY VALUE
     Quit,           // quit
-    Ad,             // ad NAME VALUE         (a setting of the simulated ad network)
-    // The phone's services.
-    Clock,             // clock yyyy-MM-ddTHH:mm:ss
-    GalleryPlugin,     // gallery-plugin normal|never|false N
-    PermissionDialog,  // permission-dialog allow|deny
-    WaitCaptures,      // wait-captures
-};
-
-// How gallery-plugin sets the Android gallery plugin's answers.
-enum class GalleryPluginAnswers {
-    Normal,      // true once the picture is complete on disk
-    Never,       // always false
-    FalseTimes,  // false for the next N calls, then normal
+    RandomSeed,     // random-seed N         (the randomise button's dice)
+    // A command of a service, from the table beside it (platform/services/ServicesScripting.h):
+    // platform, web-answer, clock, gallery-plugin, permission-dialog, wait-captures, ad.
+    Service,
 };
 
 // What expect-object asks of the object.
@@ -63,20 +51,17 @@ enum class ExpectedObjectState {
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     int line = 0;      // 1-based line in the script file
-    std::string text;  // object or scene name, file, log text, web address
-    std::string body;  // web-answer's text
+    std::string text;  // object or scene name, file, log text
     int frames = 0;    // wait-frames, and the frames a drag takes
     double seconds = 0.0;
     glm::vec2 from{0.0f};  // tap position, drag start, screen size (W, H), safe-area corner
     glm::vec2 to{0.0f};    // drag end, safe-area size
     platform::Key key = platform::Key::Unknown;
-    platform::DevicePlatform platform = platform::DevicePlatform::Desktop;
     ExpectedObjectState state = ExpectedObjectState::Exists;
-    std::optional<int> settingValue;   // expect-setting and set-setting; none for "absent"
-    platform::LocalDateTime dateTime;  // clock
-    GalleryPluginAnswers galleryAnswers = GalleryPluginAnswers::Normal;
-    bool allow = false;  // permission-dialog
-    std::string value;   // ad: the setting's value
+    std::optional<int> settingValue;  // expect-setting, set-setting, random-seed; none for "absent"
+    // A service's command and its words, checked by the service's table when the script is read.
+    const platform::ServiceScriptCommand* service = nullptr;
+    platform::ScriptArguments arguments;
     std::string source;  // the line as written, trimmed, for log lines
 };
 

@@ -7,6 +7,7 @@
 #include "app/ResourceLoaders.h"
 #include "app/ScreenSupport.h"
 #include "app/WindowRunner.h"
+#include "looks/LookBook.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
@@ -65,7 +66,15 @@ void GameHost::AttachPhoneServices(GameHost& h, const HostOptions& options) {
 
 GameHost::GameHost(const HostOptions& options) : options_(options), identity_(options.platform) {}
 
-std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
+std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
+    // The data folder is made absolute once, here: the paths the services hand on (a saved
+    // picture's path given to the gallery) must not depend on the folder the game started in.
+    HostOptions options = given;
+    std::error_code noWorkingFolder;
+    if (std::filesystem::path absolute = std::filesystem::absolute(given.dataDir, noWorkingFolder);
+        !given.dataDir.empty() && !noWorkingFolder) {
+        options.dataDir = std::move(absolute);
+    }
     // The window opens first, so that a run without a display stops at once with one line.
     std::unique_ptr<platform::DesktopWindow> window;
     platform::DesktopPlatform* desktop = nullptr;
@@ -89,6 +98,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
         platform::Log::Error(problem);
         return nullptr;
     }
+    h.looks_ = game::LookBook::Open(options.dataDir, h.settings_->IsSavingOff());
     RegisterAllClasses(h.classes_);
     if (options.registerExtraClasses) {
         options.registerExtraClasses(h.classes_);
@@ -114,6 +124,9 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options) {
 
     // The platform services, one attachment each: a service is added here and nowhere else.
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.resources_));
+    // The content keys of what was built from files: how the looks file names items and dolls.
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.content_));
+    h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.looks_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, h.identity_));
     // Pictures start decoding on other threads as the graphics showing them wake.
     h.decodePool_ = std::make_unique<platform::PixelDecodePool>();
@@ -183,6 +196,10 @@ GameHost::~GameHost() {
     content_.reset();
     resources_.reset();
     world_.reset();
+    // Every change of the looks reaches the disk before the run ends.
+    if (looks_) {
+        looks_->WaitForWriter();
+    }
 }
 
 }  // namespace app

@@ -26,6 +26,10 @@
 #include "platform/services/WebFetch.h"
 #include "platform/settings/SettingsStore.h"
 
+namespace game {
+class LookBook;
+}  // namespace game
+
 namespace platform {
 class AdNetwork;
 class AdNetworkOverlay;
@@ -92,7 +96,8 @@ struct HostOptions {
 class GameHost {
 public:
     // Null, after one log line that says why, when the run cannot be set up (no display for a
-    // window). Every reflected static field starts the run at its program-start value.
+    // window). Every reflected static field starts the run at its program-start value. A
+    // relative data folder is taken from the working folder of this call, once.
     static std::unique_ptr<GameHost> Create(const HostOptions& options);
     // The name under the app's icon, as the platform reports it.
     static constexpr const char* kProductName = "Dress Up Studio";
@@ -119,6 +124,8 @@ public:
     platform::Permissions& Permissions() { return *permissions_; }
     platform::GalleryPlugin& Gallery() { return *gallery_; }
     platform::ScreenshotPackage& Screenshots() { return screenshots_; }
+    // The dolls' last and saved looks, kept in the data folder.
+    game::LookBook& Looks() { return *looks_; }
     // The frame's composer when the run draws (window or headless); null otherwise.
     platform::FrameComposer* Composer() { return composer_; }
     // The clock of a Manual run; null otherwise.
@@ -133,6 +140,8 @@ private:
 
     HostOptions options_;
     std::unique_ptr<platform::SettingsStore> settings_;
+    // Beside the settings, in the data folder whose lock the settings store holds.
+    std::unique_ptr<game::LookBook> looks_;
     platform::DeviceIdentity identity_;
     platform::ScriptedInputSource script_;
     platform::Input input_{&script_};

@@ -1,24 +1,23 @@
 #include "app/SceneDump.h"
 
-#include "app/AdNetworkDump.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
+#include "framework/ProcessWide.h"
+#include "looks/Looks.h"
 #include "platform/content/ContentIndex.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/JsonPrinter.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceIdentity.h"
-#include "platform/services/Links.h"
+#include "platform/services/ServicesScripting.h"
 
 namespace app {
 namespace {
@@ -102,34 +101,50 @@ public:
         }
         out["screen"] = {
             {"width", screen.width}, {"height", screen.height}, {"safeArea", safeArea}};
-        if (const auto* renderer = world.FindService<platform::SceneRenderer>()) {
-            const platform::DrawStats stats = renderer->GetDrawStats();
-            out["drawing"] = {{"lastFramePixels", stats.lastFramePixels},
-                              {"allFramesPixels", stats.allFramesPixels},
-                              {"frames", stats.frames},
-                              {"unchangedFrames", stats.unchangedFrames}};
-        }
+        AddServiceSections(world, platform::ServiceDumpSection::Place::BeforeObjects, out);
         ordered_json roots = ordered_json::array();
         for (const platform::GameObject* root : world.RootObjects()) {
             roots.push_back(DumpObject(*root));
         }
         out["objects"] = std::move(roots);
-        // The simulated ad network, when the run has one.
-        if (const auto* ads = world.FindService<platform::AdNetwork>()) {
-            out["adNetwork"] = DumpAdNetwork(*ads);
+        AddServiceSections(world, platform::ServiceDumpSection::Place::AfterObjects, out);
+        // The looks of the dress-up screen, when the scene has them.
+        if (const game::Looks* looks = game::InstanceIn(game::Looks::instance, world)) {
+            out["looks"] = DumpLooks(*looks);
         }
-        // The links the game asked to open, in order (a headless run opens none for real).
-        ordered_json links = ordered_json::array();
-        if (const auto* service = world.FindService<platform::Links>()) {
-            for (const std::string& link : service->Opened()) {
-                links.push_back(link);
-            }
-        }
-        out["linksOpened"] = std::move(links);
         return out;
     }
 
 private:
+    // The sections the services write (the drawing, the ad network, the links opened), from
+    // the tables beside them.
+    static void AddServiceSections(const platform::World& world,
+                                   platform::ServiceDumpSection::Place place, ordered_json& out) {
+        for (const platform::ServiceScripting* scripting : platform::ServicesScripting()) {
+            for (const platform::ServiceDumpSection& section : scripting->dumpSections) {
+                if (section.place != place) {
+                    continue;
+                }
+                if (std::optional<ordered_json> written = section.write(world)) {
+                    out[std::string(section.key)] = std::move(*written);
+                }
+            }
+        }
+    }
+
+    static ordered_json DumpLooks(const game::Looks& looks) {
+        ordered_json worn = ordered_json::array();
+        if (const game::WornState* state = looks.History().Current()) {
+            for (const game::LookItem& item : looks.ToLook(*state).items) {
+                worn.push_back(item.key);
+            }
+        }
+        return {{"history",
+                 {{"length", looks.History().Length()}, {"position", looks.History().Position()}}},
+                {"worn", std::move(worn)},
+                {"savedLooks", looks.SavedLookCount()}};
+    }
+
     ordered_json DumpObject(const platform::GameObject& object) {
         ordered_json out = ordered_json::object();
         out["name"] = object.GetName();

@@ -13,6 +13,15 @@ namespace {
 // Without vertical sync (a virtual display, some drivers) the loop would spin as fast as the
 // machine goes; a phone game runs at 60.
 constexpr std::chrono::microseconds kShortestFrame{16667};
+
+std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopPlatform& desktop,
+                                                  platform::World& world) {
+    std::unique_ptr<platform::AudioBackend> audio = desktop.OpenAudio();
+    if (!audio) {  // it has said why; the game plays on without sound
+        audio = std::make_unique<platform::SilentAudioBackend>(world.Time());
+    }
+    return audio;
+}
 }  // namespace
 
 std::unique_ptr<platform::DesktopWindow> WindowRunner::OpenWindow(
@@ -45,25 +54,16 @@ WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
       input_(input),
       window_(std::move(window)),
       sources_(*window_, script),
+      audio_(OpenAudio(desktop, world)),
       composer_(world, fonts, std::move(dataFolder)),
-      nextFrame_(std::chrono::steady_clock::now()) {
-    audio_ = desktop.OpenAudio();
-    if (!audio_) {  // it has said why; the game plays on without sound
-        audio_ = std::make_unique<platform::SilentAudioBackend>(world.Time());
-    }
+      nextFrame_(std::chrono::steady_clock::now()),
+      inputAttachment_(world, input),
+      audioAttachment_(world, *audio_),
+      frameAttachment_(world, *this) {
     input_.SetSource(&sources_);
-    world_.SetService<platform::Input>(&input_);
-    world_.SetService<platform::AudioBackend>(audio_.get());
-    world_.SetFramePlatform(this);
 }
 
 WindowRunner::~WindowRunner() {
-    if (world_.GetFramePlatform() == this) {
-        world_.SetFramePlatform(nullptr);
-    }
-    if (world_.FindService<platform::AudioBackend>() == audio_.get()) {
-        world_.SetService<platform::AudioBackend>(nullptr);
-    }
     input_.SetSource(nullptr);
 }
 
@@ -80,7 +80,10 @@ void WindowRunner::FinishFrame() {
     if (composer_.LastFrameUnchanged()) {
         window_->PresentAgain();  // nothing new to upload
     } else {
-        window_->Present(frame);
+        const platform::FrameDamage& damage = composer_.LastDamage();
+        window_->Present(frame, damage.whole
+                                    ? std::span<const platform::PixelBounds>()
+                                    : std::span<const platform::PixelBounds>(damage.areas));
     }
     const auto now = std::chrono::steady_clock::now();
     nextFrame_ = std::max(nextFrame_ + kShortestFrame, now);

@@ -77,6 +77,9 @@ private:
     std::unique_ptr<platform::AudioBackend> audio_;
     platform::FrameComposer composer_;
     std::chrono::steady_clock::time_point nextFrame_;
+    platform::ServiceAttachment inputAttachment_;
+    platform::ServiceAttachment audioAttachment_;
+    platform::FramePlatformAttachment frameAttachment_;
 };
 
 }  // namespace app

@@ -6,7 +6,7 @@
 namespace game {
 
 void Game::Update() {
-    const auto* input = GetWorld().FindService<platform::Input>();
+    const auto* input = GetWorld().ServiceFor<platform::Input>(*this);
     if (input != nullptr && input->GetKeyDown(platform::Key::Escape)) {
         GetWorld().Quit();
     }

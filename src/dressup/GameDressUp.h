@@ -8,6 +8,7 @@
 
 #include "dressup/Game.h"
 #include "framework/TouchScreen.h"
+#include "looks/Looks.h"
 #include "platform/assets/Sprite.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
@@ -126,6 +127,11 @@ private:
     std::string msg;
 
 public:
+    // What the screen remembers of looks (the last look, saved looks, randomise, undo); none in
+    // a scene without them.
+    platform::Ref<Looks> looks;
+
+public:
     // ---- set-up and doll start (GameDressUpSetup.cpp) -----------------------------------------
     void OnEnable() override;
     void OnDisable() override;
@@ -171,6 +177,8 @@ public:
     // Puts the item on, or takes it off when none of its slots must stay filled.
     void ToggleItemEquippedState(EquippableItem& item);
     bool CanUnequipItemWithoutReplacement(const EquippableItem& item) const;
+    // Tells the looks that the worn set may have changed (an undo step, the last look).
+    void NoteWornSetChanged();
     void ScrollUpItemsList();
     void ScrollDownItemsList();
     void ScrollLeftItemsList();

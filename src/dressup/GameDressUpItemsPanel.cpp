@@ -180,6 +180,13 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem& item) {
         }
     }
     RefreshEquipStateOfItemsPanel();
+    NoteWornSetChanged();
+}
+
+void GameDressUp::NoteWornSetChanged() {
+    if (Looks* kept = looks.Get()) {
+        kept->WornSetChanged();
+    }
 }
 
 bool GameDressUp::CanUnequipItemWithoutReplacement(const EquippableItem& item) const {

@@ -58,6 +58,7 @@ void GameDressUp::Reflect(platform::ClassBuilder<GameDressUp>& c) {
     c.Field<&GameDressUp::btn_portret>("btn_portret");
     c.Field<&GameDressUp::buttons_for_down>("buttons_for_down");
     c.Field<&GameDressUp::msg>("msg").Private();
+    c.Field<&GameDressUp::looks>("looks").Mark<CanBeNull>();
 
     c.Method<&GameDressUp::StartGameWithDoll>("StartGameWithDoll");
     c.Method<&GameDressUp::OnItemGroupBtnPressed>("OnItemGroupBtnPressed");
@@ -114,6 +115,9 @@ void GameDressUp::OnAwake() {
     PopulateItemGroupsButtons();
     btnItems.push_back(btnItem0);
     btnItems.push_back(btnItem1);
+    if (Looks* kept = looks.Get()) {
+        kept->SetWardrobe(itemGroups, itemsEquippedByDefault, slotsThatCantBeEmpty);
+    }
     ResetDressUp();
 }
 
@@ -158,11 +162,17 @@ void GameDressUp::OnEnable() {
     if (TouchScreen* touch = touchScreen.Get()) {
         touch->OnTouchDownEvent.Subscribe(*this, &GameDressUp::HandleOnTouchDownEvent);
     }
+    if (Looks* kept = looks.Get()) {
+        kept->OnLookWorn.Subscribe(*this, &GameDressUp::RefreshEquipStateOfItemsPanel);
+    }
 }
 
 void GameDressUp::OnDisable() {
     if (TouchScreen* touch = touchScreen.Get()) {
         touch->OnTouchDownEvent.Unsubscribe(*this, &GameDressUp::HandleOnTouchDownEvent);
+    }
+    if (Looks* kept = looks.Get()) {
+        kept->OnLookWorn.Unsubscribe(*this, &GameDressUp::RefreshEquipStateOfItemsPanel);
     }
 }
 
@@ -214,6 +224,10 @@ void GameDressUp::StartGameWithDoll(Ref<GameObject> dollTemplate) {
         SelectItemGroup(0);
     }
     EquipDefaultItems();
+    if (Looks* kept = looks.Get()) {
+        kept->DollStarted(*doll, *original);
+        RefreshEquipStateOfItemsPanel();
+    }
     GetWorld().Settings().SetInt("FirstLaunch", 1);
 }
 

@@ -10,6 +10,7 @@
 #include "effects/BtnBlur.h"
 #include "framework/ProcessWide.h"
 #include "links/WebLinks.h"
+#include "locks/LoadingReward.h"
 #include "platform/core/World.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/services/Links.h"
@@ -25,14 +26,15 @@ using platform::SpriteRenderer;
 void GameDressUp::HandleOnTouchDownEvent(glm::vec3 tapPos) {
     EquippableItem* item =
         EquippableItem::GetEquippableItemToWhichSpriteBelongs(GetFrontmostSpriteAtTapPos(tapPos));
-    // Every touch-down outside the interface replaces the pending item, also with none.
-    displayedItemToUnequip = Ref<EquippableItem>(item);
     const Doll* current = doll.Get();
+    // A touch that raises no question leaves an open one as it is: "yes" answers the question
+    // on screen, about the item whose picture it shows, never about whatever was touched last.
     if (item == nullptr || current == nullptr ||
-        !current->HasDisplayedItemEquipped(displayedItemToUnequip) ||
+        !current->HasDisplayedItemEquipped(Ref<EquippableItem>(item)) ||
         !CanUnequipItemWithoutReplacement(*item)) {
         return;
     }
+    displayedItemToUnequip = Ref<EquippableItem>(item);
     if (GameObject* popup = popupUnequipQ.Get()) {
         popup->SetActive(true);
     }
@@ -76,16 +78,24 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip) {
         popup->SetActive(false);
     }
     if (wantsToUnequip) {
-        // A pending item cleared by a later tap takes nothing off.
-        if (Doll* current = doll.Get()) {
+        // Only what the question may be about is taken off: an item that has gone meanwhile,
+        // or one whose slot may never be empty, stays as it is.
+        const EquippableItem* pending = displayedItemToUnequip.Get();
+        Doll* current = doll.Get();
+        if (pending != nullptr && current != nullptr &&
+            CanUnequipItemWithoutReplacement(*pending)) {
             current->UnequipDisplayedItem(displayedItemToUnequip);
         }
         RefreshEquipStateOfItemsPanel();
+        NoteWornSetChanged();
     }
     displayedItemToUnequip = nullptr;
 }
 
 void GameDressUp::OnBtnResetPressed() {
+    if (Looks* kept = looks.Get()) {
+        kept->DollReset();
+    }
     if (Doll* current = doll.Get()) {
         // The displayed items are below the doll and go with it.
         GetWorld().Destroy(current->GetGameObject());
@@ -94,6 +104,10 @@ void GameDressUp::OnBtnResetPressed() {
         GetWorld().Destroy(*rain);
     }
     doll = nullptr;
+    // The reward wait belongs to the doll being dressed: the selection must not get its video.
+    if (LoadingReward* wait = InstanceIn(LoadingReward::instance, GetWorld())) {
+        wait->EndWait();
+    }
     ResetDressUp();
     // An interstitial may be shown now, by the 30-second rule.
     InterstitialAds::ShowSometimes(GetWorld());

@@ -84,6 +84,26 @@ void ClorChange::BtnOk() {
     if (platform::GameObject* panel = panel_sliders.Get()) {
         panel->SetActive(false);
     }
+    OnColourChosen.Raise();
+}
+
+void ClorChange::FollowTarget() {
+    // The sliders tint their target every frame: after something else gave it another colour
+    // (an undo), they take that colour, so that the next frame keeps it.
+    const platform::Renderer* target = m_Renderer.Get();
+    if (target == nullptr) {
+        return;
+    }
+    const platform::Color color = target->GetMaterial().color;
+    const std::array<std::pair<platform::Slider*, float>, 3> sliders = {
+        {{m_SliderHue.Get(), color.r},
+         {m_SliderSaturation.Get(), color.g},
+         {m_SliderValue.Get(), color.b}}};
+    for (const auto& [slider, value] : sliders) {
+        if (slider != nullptr) {
+            slider->SetValue(value);
+        }
+    }
 }
 
 void ClorChange::SetColor(platform::Color color) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/Event.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -31,6 +32,11 @@ public:
     void SetColor(platform::Color color);
 
     void Update() override;
+    // The sliders take the target's colour as it is now, which they then keep.
+    void FollowTarget();
+
+    // Raised by the close button: a colour was chosen (the looks record it as one step).
+    Event<> OnColourChosen;
 
     static void Reflect(platform::ClassBuilder<ClorChange>& c) {
         c.Name("ClorChange").Base<platform::Component>();

@@ -64,7 +64,7 @@ void TouchScreen::Awake() {
 }
 
 void TouchScreen::Update() {
-    const Input* input = GetWorld().FindService<Input>();
+    const Input* input = GetWorld().ServiceFor<Input>(*this);
     if (input == nullptr) {
         return;
     }
@@ -178,7 +178,7 @@ bool TouchScreen::IsPointOverUIObject(glm::vec2 screenPosition) {
 
 bool TouchScreen::IsPointerOverUIObject() {
     EventSystem* eventSystem = EventSystem::Current(GetWorld());
-    const Input* input = GetWorld().FindService<Input>();
+    const Input* input = GetWorld().ServiceFor<Input>(*this);
     if (eventSystem == nullptr || input == nullptr) {
         return false;
     }

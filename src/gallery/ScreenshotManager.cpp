@@ -55,7 +55,7 @@ struct CaptureOutcome {
 // line, when the run has no screen capture.
 std::shared_ptr<CaptureOutcome> RequestCapture(platform::World& world,
                                                const std::string& relative) {
-    auto* capture = world.FindService<platform::ScreenCapture>();
+    auto* capture = world.OptionalService<platform::ScreenCapture>();
     if (capture == nullptr) {
         platform::Log::ErrorF("Save screenshot {}: this run has no screen capture", relative);
         return nullptr;

@@ -61,6 +61,18 @@ void LoadingReward::LoadingOff() {
     SetFill(0.0f);
 }
 
+void LoadingReward::EndWait() {
+    if (!corut.IsRunning()) {
+        return;
+    }
+    StopTask("CorWaitForReward");
+    corut = {};
+    LoadingOff();
+    if (platform::GameObject* d = dialog.Get()) {
+        d->SetActive(false);
+    }
+}
+
 platform::Task LoadingReward::CorWaitForReward() {
     platform::World& world = GetWorld();
     bool isWork = true;

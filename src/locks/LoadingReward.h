@@ -36,6 +36,9 @@ public:
     void LoadingON();
     // Ends the waiting look: the buttons back, the bar empty.
     void LoadingOff();
+    // The player leaves the screen the wait belongs to: a wait under way ends there, with the
+    // dialog hidden, nothing unlocked and no video shown later.
+    void EndWait();
 
     void Awake() override;
 

@@ -11,17 +11,21 @@ namespace game {
 
 using platform::Log;
 
-platform::Texture& CacheInTexture::RTImage(platform::Camera& camera) {
+platform::Texture& CapturePicture(platform::World& world, platform::Camera& camera,
+                                  std::string name) {
     // Our renderer has no "active render target" to switch: Render draws into the camera's
     // target and leaves everything else as it was.
     camera.Render();
     const platform::RenderTexture& target = *camera.targetTexture;
     const int w = target.GetWidth();
     const int h = target.GetHeight();
-    auto& picture =
-        GetWorld().CreateAsset<platform::Texture>("Cached " + camera.GetGameObject().GetName());
+    auto& picture = world.CreateAsset<platform::Texture>(std::move(name));
     picture.SetPixels(w, h, platform::ReadPixels(target, {0, 0, w, h}));
     return picture;
+}
+
+platform::Texture& CacheInTexture::RTImage(platform::Camera& camera) {
+    return CapturePicture(GetWorld(), camera, "Cached " + camera.GetGameObject().GetName());
 }
 
 void CacheInTexture::Cash() {
@@ -35,7 +39,7 @@ void CacheInTexture::Cash() {
             name);
         return;
     }
-    if (world.FindService<platform::SceneRenderer>() == nullptr) {
+    if (world.OptionalService<platform::SceneRenderer>() == nullptr) {
         Log::ErrorF(
             "CacheInTexture on \"{}\": there is no renderer to draw the camera; nothing "
             "was captured",

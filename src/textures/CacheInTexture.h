@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/assets/Sprite.h"
@@ -10,6 +11,11 @@
 #include "platform/ui/Image.h"
 
 namespace game {
+
+// Draws `camera` once into its target texture and returns a new texture named `name` with the
+// result: the picture the render-to-texture cache keeps. The camera must have a target texture.
+platform::Texture& CapturePicture(platform::World& world, platform::Camera& camera,
+                                  std::string name);
 
 // What a CacheInTexture instance does.
 enum class Mode : int32_t {

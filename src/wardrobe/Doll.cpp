@@ -151,4 +151,24 @@ void Doll::EquipDefaultDollSpecificItems() {
     }
 }
 
+std::vector<EquippableItem*> Doll::GetWornItems() const {
+    std::vector<EquippableItem*> worn;
+    GetGameObject().VisitChildren([&](const GameObject& child) {
+        for (EquippableItem* displayed : child.GetComponents<EquippableItem>()) {
+            auto found = itemOfDisplayedItem.find(ItemRef(displayed));
+            if (found != itemOfDisplayedItem.end()) {
+                if (EquippableItem* item = found->second.Get()) {
+                    worn.push_back(item);
+                }
+            }
+        }
+    });
+    return worn;
+}
+
+EquippableItem* Doll::GetDisplayedItem(const EquippableItem& item) const {
+    auto found = displayedItems.find(ItemRef(const_cast<EquippableItem*>(&item)));
+    return found == displayedItems.end() ? nullptr : found->second.Get();
+}
+
 }  // namespace game

@@ -39,6 +39,16 @@ public:
     bool HasDisplayedItemEquipped(const platform::Ref<EquippableItem>& displayedItem) const;
     void EquipDefaultDollSpecificItems();
 
+    // The worn item templates in wearing order (the one put on last is last), read from the
+    // order of their copies under the doll.
+    std::vector<EquippableItem*> GetWornItems() const;
+    // The current displayed item of a worn item; null when it is not worn.
+    EquippableItem* GetDisplayedItem(const EquippableItem& item) const;
+    // The hair item the hair rule would put back, and setting it again: how a look that is
+    // worn again (an undo) also gets back the hair the doll remembered then.
+    platform::Ref<EquippableItem> GetRememberedHair() const { return hair; }
+    void SetRememberedHair(platform::Ref<EquippableItem> item) { hair = item; }
+
     static void Reflect(platform::ClassBuilder<Doll>& c) {
         c.Name("Doll").Base<CheckedComponent>();
         c.Field<&Doll::hair>("hair").Private();

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AdsFixture.h"
 #include "ads/AdmobTestPanel.h"
@@ -95,6 +98,27 @@ TEST(CarefulRewardAdmobAdsTest, AFailedLoadIsReplacedThreeSecondsOfRealTimeAndAF
     game.Step();  // and one frame
     ASSERT_TRUE(game.ads->rewardedAd);
     EXPECT_EQ(AdmobTestPanel::text, "rq, ");
+}
+
+TEST(CarefulRewardAdmobAdsTest, FailedLoadsAreRetriedWhetherTheyFailLaterOrInsideTheLoadCall) {
+    for (const double latency : {0.5, 0.0}) {
+        SCOPED_TRACE(latency);
+        AdmobTestPanel::text = "no text";
+        auto behaviour = Instant();
+        behaviour.fill = false;
+        behaviour.loadLatency = latency;
+        Rewarded game(behaviour);
+        game.World().SetTimeScale(0.0);  // the delay counts real time
+        game.Step(2 + 4 * 10);           // ten seconds
+        // A request every 3 s and two frames or so: at least three in ten seconds.
+        const std::vector<std::string> infos = game.log.Infos();
+        EXPECT_GE(std::count(infos.begin(), infos.end(), "Failed to load: 'No fill.'"), 3);
+        auto fills = game.Network().Behaviour();
+        fills.fill = true;
+        game.Network().SetBehaviour(fills);
+        game.StepUntilReady();
+        EXPECT_TRUE(game.ads->IsReadyToShow());
+    }
 }
 
 TEST(CarefulRewardAdmobAdsTest, AWatchedAdPaysOnTheMainThreadAndIsReplacedHalfASecondAfterClosing) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "platform/core/World.h"
+#include "platform/services/DeviceIdentity.h"
+#include "platform/services/LocalClock.h"
 
 namespace app {
 namespace {
@@ -18,6 +21,13 @@ ScriptCommand ParseOne(const std::string& line) {
     EXPECT_THAT(script.errors, IsEmpty()) << line;
     EXPECT_THAT(script.commands, SizeIs(1)) << line;
     return script.commands.empty() ? ScriptCommand{} : script.commands.front();
+}
+
+// Runs a parsed service command on `world`; what went wrong, or empty.
+std::string RunService(const ScriptCommand& command, platform::World& world) {
+    EXPECT_NE(command.service, nullptr) << command.source;
+    return command.service != nullptr ? command.service->run(world, command.arguments).problem
+                                      : "not a service command";
 }
 
 TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
@@ -56,12 +66,18 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c.to, glm::vec2(720, 1200));
 
     c = ParseOne("platform iOS");
-    EXPECT_EQ(c.platform, platform::DevicePlatform::IOS);
+    EXPECT_EQ(c.kind, ScriptCommandKind::Service);
+    platform::World world;
+    platform::DeviceIdentity identity;
+    platform::ServiceAttachment attachedIdentity(world, identity);
+    EXPECT_TRUE(RunService(c, world).empty());
+    EXPECT_TRUE(identity.IsIOS());
 
     c = ParseOne("web-answer https://example.com/more.txt \"https://example.com/a b\"");
-    EXPECT_EQ(c.kind, ScriptCommandKind::WebAnswer);
-    EXPECT_EQ(c.text, "https://example.com/more.txt");
-    EXPECT_EQ(c.body, "https://example.com/a b");
+    EXPECT_EQ(c.kind, ScriptCommandKind::Service);
+    EXPECT_EQ(c.service->name, "web-answer");
+    EXPECT_THAT(c.arguments,
+                ElementsAre("https://example.com/more.txt", "https://example.com/a b"));
 
     c = ParseOne("expect-object Badge inactive");
     EXPECT_EQ(c.text, "Badge");
@@ -87,21 +103,25 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
 
 TEST(AutomationScriptTest, ReadsThePhoneServiceCommands) {
     ScriptCommand c = ParseOne("clock 2024-03-05T07:08:09");
-    EXPECT_EQ(c.kind, ScriptCommandKind::Clock);
-    EXPECT_EQ(c.dateTime, (platform::LocalDateTime{2024, 3, 5, 7, 8, 9}));
+    EXPECT_EQ(c.kind, ScriptCommandKind::Service);
+    platform::World world;
+    platform::LocalClock clock(world.Time());
+    platform::ServiceAttachment attachedClock(world, clock);
+    EXPECT_TRUE(RunService(c, world).empty());
+    EXPECT_EQ(clock.Now(), (platform::LocalDateTime{2024, 3, 5, 7, 8, 9}));
 
     c = ParseOne("gallery-plugin false 3");
-    EXPECT_EQ(c.kind, ScriptCommandKind::GalleryPlugin);
-    EXPECT_EQ(c.galleryAnswers, GalleryPluginAnswers::FalseTimes);
-    EXPECT_EQ(c.frames, 3);
-    EXPECT_EQ(ParseOne("gallery-plugin never").galleryAnswers, GalleryPluginAnswers::Never);
-    EXPECT_EQ(ParseOne("gallery-plugin normal").galleryAnswers, GalleryPluginAnswers::Normal);
+    EXPECT_EQ(c.kind, ScriptCommandKind::Service);
+    EXPECT_EQ(c.service->name, "gallery-plugin");
+    EXPECT_THAT(c.arguments, ElementsAre("false", "3"));
+    EXPECT_THAT(ParseOne("gallery-plugin never").arguments, ElementsAre("never"));
+    EXPECT_THAT(ParseOne("gallery-plugin normal").arguments, ElementsAre("normal"));
 
     c = ParseOne("permission-dialog allow");
-    EXPECT_EQ(c.kind, ScriptCommandKind::PermissionDialog);
-    EXPECT_TRUE(c.allow);
-    EXPECT_FALSE(ParseOne("permission-dialog deny").allow);
-    EXPECT_EQ(ParseOne("wait-captures").kind, ScriptCommandKind::WaitCaptures);
+    EXPECT_EQ(c.service->name, "permission-dialog");
+    EXPECT_THAT(c.arguments, ElementsAre("allow"));
+    EXPECT_THAT(ParseOne("permission-dialog deny").arguments, ElementsAre("deny"));
+    EXPECT_EQ(ParseOne("wait-captures").service->name, "wait-captures");
 }
 
 TEST(AutomationScriptTest, ExpectLogTakesTheRestOfTheLineAsItIs) {

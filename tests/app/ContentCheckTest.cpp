@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "AppTestSupport.h"
@@ -132,6 +133,23 @@ TEST(ContentCheckTest, TheProgramsExitCodeTellsDesignersTheOutcome) {
     EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr(std::string(kSceneError) + "\n"));
     EXPECT_EQ(RunProgram("--check-content " + TestData("game").string(), folder / "out"), 0);
     EXPECT_THAT(testing::ReadText(folder / "out"), HasSubstr("Content check: no errors"));
+}
+
+TEST(ContentCheckTest, ATranslationsFileWithAFormatThatIsNoWholeNumberIsOneErrorLine) {
+    for (const char* translations : {R"({"format":""})", R"({"format": 1e30, "terms": {}})",
+                                     R"({"format": [1], "terms": {}})"}) {
+        testing::TempFolder folder;
+        const std::filesystem::path content = folder / "content";
+        std::filesystem::copy(TestData("game"), content, std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(content / "Localization");
+        std::ofstream(content / "Localization/Translations.json") << translations;
+        EXPECT_EQ(RunProgram("--check-content " + content.string(), folder / "out"), 1)
+            << translations;
+        const std::string out = testing::ReadText(folder / "out");
+        EXPECT_THAT(out, HasSubstr("Translations.json: not a translations file of format 1"))
+            << out;
+        EXPECT_THAT(out, HasSubstr("Content check: 1 error in 1 of 3 files")) << out;
+    }
 }
 
 // Every component class that a content folder of the project names is registered: a class

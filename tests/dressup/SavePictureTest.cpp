@@ -72,7 +72,7 @@ protected:
     // Shutter sounds started so far.
     int ShutterSounds() {
         auto* audio = dynamic_cast<platform::SilentAudioBackend*>(
-            rig.world.FindService<platform::AudioBackend>());
+            rig.world.OptionalService<platform::AudioBackend>());
         int count = 0;
         for (const auto& sound : audio->Played()) {
             count += sound.clip == "shutter" ? 1 : 0;

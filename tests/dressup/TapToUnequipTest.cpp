@@ -176,8 +176,8 @@ TEST_F(TapToUnequipTest, ATapAsksAboutTheFrontmostWornItemThatMayComeOff) {
         {"the higher sorting order wins, on a part three levels down", {0, 0}, "coat(Clone)", true},
         {"equal sorting orders: the part the query lists first", {4, 0}, "pet(Clone)", true},
         {"a collider without a renderer is passed over", {-4, 0}, "coat(Clone)", true},
-        {"an item whose slot may not be left empty", {0, 4}, "hair(Clone)", false},
-        {"an item the doll does not wear", {0, -4}, "mannequin", false},
+        {"an item whose slot may not be left empty", {0, 4}, "", false},
+        {"an item the doll does not wear", {0, -4}, "", false},
         {"nothing under the finger", {6, 6}, "", false},
     };
     for (const Case& c : cases) {
@@ -226,18 +226,23 @@ TEST_F(TapToUnequipTest, AnsweringYesTakesThePendingItemOff) {
     EXPECT_EQ(Pending(), "scarf(Clone)");
 }
 
-TEST_F(TapToUnequipTest, ALaterTapOnNothingClearsThePendingItemSoYesTakesNothingOff) {
+TEST_F(TapToUnequipTest, ALaterTouchThatRaisesNoQuestionLeavesTheOpenOneAsItIs) {
     Load();
     TapAtWorld({0, 0});
     ASSERT_TRUE(QuestionShown());
-    TapAtWorld({6, 6});
-    EXPECT_EQ(Pending(), "");
-    EXPECT_TRUE(QuestionShown()) << "the question stays up until it is answered";
+    // Nothing under the finger, an item whose slot may never be empty, one the doll does not
+    // wear: none of them is what the question on screen is about.
+    for (glm::vec2 at : {glm::vec2{6, 6}, glm::vec2{0, 4}, glm::vec2{0, -4}}) {
+        TapAtWorld(at);
+        EXPECT_EQ(Pending(), "coat(Clone)") << at.x << ", " << at.y;
+        EXPECT_TRUE(QuestionShown()) << "the question stays up until it is answered";
+    }
 
     Screen().OnUnequipItemA(true);
 
     EXPECT_FALSE(QuestionShown());
-    for (const char* worn : {"coat", "scarf", "bag", "pet", "hair"}) {
+    EXPECT_FALSE(Wears("coat")) << "yes takes off what the question showed";
+    for (const char* worn : {"scarf", "bag", "pet", "hair"}) {
         EXPECT_TRUE(Wears(worn)) << worn;
     }
 }

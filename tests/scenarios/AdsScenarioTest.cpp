@@ -103,6 +103,36 @@ quit
     EXPECT_NE(Pixel(closed, 540, 1900), (std::array<int, 3>{20, 51, 92}));
 }
 
+TEST(AdsScenario, BackDuringAnInterstitialDoesNothingUntilItsCloseButtonIsUpAndThenClosesIt) {
+    TempFolder out;
+    const fs::path data = out.Path() / "data";
+    ASSERT_EQ(PlayOnAndroid(kFirstGame, out.Path(), data), 0) << ReadText(out.Path() / "run.log");
+    // The returning player's interstitial is up; back during its countdown, then after it.
+    const std::string second = R"script(
+wait-seconds 6.75
+expect-scene GameDressUp
+key Escape
+wait-frames 2
+expect-scene GameDressUp
+screenshot $OUT/still-up.png
+wait-seconds 5
+key Escape
+wait-frames 2
+expect-log AdMob Interstitial OnAdClosed
+screenshot $OUT/closed.png
+press DollCard1
+wait-frames 2
+expect-object PanelDollSelection inactive
+quit
+)script";
+    ASSERT_EQ(PlayOnAndroid(second, out.Path(), data, {"--ad", "viewer=player"}), 0)
+        << ReadText(out.Path() / "run.log");
+    platform::DecodedImage up = ReadPng(out.Path() / "still-up.png");
+    EXPECT_EQ(Pixel(up, 540, 1900), (std::array<int, 3>{20, 51, 92})) << "still covered";
+    platform::DecodedImage closed = ReadPng(out.Path() / "closed.png");
+    EXPECT_NE(Pixel(closed, 540, 1900), (std::array<int, 3>{20, 51, 92}));
+}
+
 TEST(AdsScenario, TheSameScriptOnAnEmptyDataFolderRepeatsFrameForFrame) {
     TempFolder first;
     TempFolder second;

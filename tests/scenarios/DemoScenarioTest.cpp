@@ -243,6 +243,44 @@ quit
         << ReadText(out.Path() / "run.log");
 }
 
+TEST(DemoScenario, ATouchThatAsksNothingLeavesTheOpenQuestionSoYesTakesOffWhatItShows) {
+    TempFolder out;
+    // The second doll; the hair is asked about, then the chest, where only the background (whose
+    // slot may never be empty) takes touches, is touched while the question is up.
+    const std::string script = R"script(
+wait-seconds 6.2
+press DollCard2
+wait-seconds 1
+expect-object "hair_03(Clone)" active
+screenshot $OUT/before.png
+tap 540 1400
+wait-frames 2
+expect-object PopupUnequipQ active
+tap 540 560
+wait-frames 2
+expect-object PopupUnequipQ active
+dump $OUT/question.json
+press BtnUnequipYes
+wait-frames 2
+expect-object PopupUnequipQ inactive
+expect-object "hair_03(Clone)" absent
+expect-object "bg_01(Clone)" active
+screenshot $OUT/after.png
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+
+    nlohmann::json question = nlohmann::json::parse(ReadText(out.Path() / "question.json"));
+    EXPECT_EQ(SpriteOf(question, "Canvas/PopupUnequipQ/ImgItem"), "Sprites/Items/Hair/hair_03_icon")
+        << "the question still shows the hair";
+    const platform::DecodedImage before = ReadPng(out.Path() / "before.png");
+    const platform::DecodedImage after = ReadPng(out.Path() / "after.png");
+    // The sky of the background beside the doll is still drawn; the hair above the forehead
+    // is gone.
+    EXPECT_LT(Distance(MeanColour(before, 60, 1350, 8), MeanColour(after, 60, 1350, 8)), 3.0);
+    EXPECT_GT(Distance(MeanColour(before, 540, 480, 8), MeanColour(after, 540, 480, 8)), 40.0);
+}
+
 TEST(DemoScenario, WithoutAnAnswerFromTheWebTheMoreGamesButtonRefusesItsEmptyLink) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(

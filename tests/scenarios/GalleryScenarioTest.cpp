@@ -113,6 +113,37 @@ quit
     EXPECT_EQ(gallery["pictures"], nlohmann::json::array({saved.string()}));
 }
 
+TEST(GalleryScenario, OnAndroidARelativeDataFolderStillGivesTheGalleryAnAbsolutePath) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+press BtnSave
+wait-captures
+wait-seconds 1.1
+expect-log Gallery: added
+expect-object PopupScreenshot active
+wait-seconds 4
+dump $OUT/after.json
+quit
+)script";
+    // The folder as a player types it, from the folder the game is started in.
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(out.Path());
+    const int exitCode =
+        RunDemoWithData(script, out.Path(), "data", {"--platform", "android", "--lang", "en"});
+    fs::current_path(startedIn);
+    ASSERT_EQ(exitCode, 0) << ReadText(out.Path() / "run.log");
+
+    const fs::path saved = out.Path() / "data" / "DressUpStudio" / "20240305070809.png";
+    EXPECT_TRUE(fs::is_regular_file(saved));
+    nlohmann::json gallery = nlohmann::json::parse(ReadText(out.Path() / "data/gallery.json"));
+    EXPECT_EQ(gallery["pictures"], nlohmann::json::array({saved.string()}));
+    // The popup says the picture was saved, and the save's time-out never turned it round.
+    const nlohmann::json after = nlohmann::json::parse(ReadText(out.Path() / "after.json"));
+    EXPECT_EQ(FieldOf(after, "Camera", "GameDressUp", "msg"), "ScreenSuccessed");
+    EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
+        << ReadText(out.Path() / "run.log");
+}
+
 TEST(GalleryScenario, OnAndroidTheCameraButtonAsksForThePermissionThenExports) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(
@@ -136,6 +167,33 @@ quit
     // The dialog's panel is light over a dimmed game.
     platform::DecodedImage dialog = ReadPng(out.Path() / "dialog.png");
     EXPECT_GT(MeanColour(dialog, 540, 960, 20)[0], 230.0);
+}
+
+TEST(GalleryScenario, BackDuringThePermissionDialogClosesItAsARefusalAndTheGameGoesOn) {
+    TempFolder out;
+    const std::string script = std::string(kPickDoll) + R"script(
+screenshot $OUT/before.png
+press BtnCamera
+wait-frames 2
+expect-log Permission requested: android.permission.WRITE_EXTERNAL_STORAGE
+key Escape
+wait-frames 2
+expect-log Permission denied: android.permission.WRITE_EXTERNAL_STORAGE
+expect-scene GameDressUp
+expect-object PopupExport inactive
+screenshot $OUT/after-back.png
+press BtnCamera
+wait-frames 2
+permission-dialog allow
+expect-log Permission allowed: android.permission.WRITE_EXTERNAL_STORAGE
+quit
+)script";
+    ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
+    // Neither the light panel nor the dimming is left over the game.
+    const platform::DecodedImage before = ReadPng(out.Path() / "before.png");
+    const platform::DecodedImage after = ReadPng(out.Path() / "after-back.png");
+    EXPECT_LT(DistanceAt(before, after, 540, 960), 3.0);
+    EXPECT_FALSE(fs::exists(out.Path() / "data/Screenshots/DressUp_20240305070809.png"));
 }
 
 TEST(GalleryScenario, ThePKeySavesAPictureNamedFromTheScreenAndTheTime) {

@@ -130,4 +130,69 @@ quit
               std::string::npos);
 }
 
+TEST(LocksScenario, LoadsThatFailInsideTheLoadCallAreRetriedUntilAVideoIsOffered) {
+    TempFolder out;
+    // Without fill, and a network that reports the failure at once; fill comes back on the
+    // skirts' tab, and the next retry has a video ready for the unlock.
+    const std::string script = R"script(
+ad load-latency 0
+ad fill no
+wait-seconds 6.5
+press DollCard1
+wait-frames 2
+press BtnGroupsRight
+wait-seconds 1
+press BtnGroupsRight
+wait-seconds 1
+press BtnItemGroup6
+wait-seconds 1
+ad fill yes
+wait-seconds 3.5
+expect-log Loaded
+press Lock3
+wait-frames 2
+expect-object DialogUnlock active
+press BtnWatchVideo
+wait-seconds 1.1
+expect-log Opening now
+dump $OUT/video.json
+quit
+)script";
+    ASSERT_EQ(PlayOnAndroid(script, out.Path(), out.Path() / "data"), 0)
+        << ReadText(out.Path() / "run.log");
+    EXPECT_GE(CountLines(ReadText(out.Path() / "run.log"), "Failed to load: 'No fill.'"), 2);
+    nlohmann::json video = nlohmann::json::parse(ReadText(out.Path() / "video.json"));
+    ASSERT_TRUE(video["adNetwork"]["showing"].is_object());
+    EXPECT_EQ(video["adNetwork"]["showing"]["kind"], "rewarded");
+}
+
+TEST(LocksScenario, AResetDuringTheRewardWaitEndsItWithNothingUnlockedAndNoVideoLater) {
+    TempFolder out;
+    // Back to the doll selection while the dialog waits for the video; the interstitial that a
+    // reset may bring is watched to its end.
+    const std::string script = std::string(kToTheSkirts) + R"script(
+wait-frames 2
+press BtnReset
+wait-frames 2
+expect-object PanelDollSelection active
+expect-object DialogUnlock inactive
+wait-seconds 12
+expect-object DialogUnlock inactive
+expect-setting Lock3index_group6 absent
+dump $OUT/selection.json
+screenshot $OUT/selection.png
+quit
+)script";
+    ASSERT_EQ(PlayOnAndroid(script, out.Path(), out.Path() / "data"), 0)
+        << ReadText(out.Path() / "run.log");
+    const std::string log = ReadText(out.Path() / "run.log");
+    EXPECT_EQ(log.find("Opening now"), std::string::npos) << log;
+    nlohmann::json selection = nlohmann::json::parse(ReadText(out.Path() / "selection.json"));
+    EXPECT_EQ(selection["adNetwork"]["showing"], nullptr);
+    EXPECT_TRUE(FindObject(selection["objects"], "Canvas/PanelDollSelection")->at("activeSelf"));
+    // Nothing is drawn over the selection: neither the dimmed dialog nor a video.
+    const platform::DecodedImage picture = ReadPng(out.Path() / "selection.png");
+    EXPECT_NE(Pixel(picture, 540, 1900), (std::array<int, 3>{61, 26, 87}));
+}
+
 }  // namespace

@@ -15,7 +15,7 @@ inline void DecodeAheadOfDrawing(const World& world, const Sprite* sprite) {
     if (texture == nullptr || texture->HasPixelsInMemory()) {
         return;
     }
-    if (PixelDecodeQueue* queue = world.FindService<PixelDecodeQueue>()) {
+    if (PixelDecodeQueue* queue = world.OptionalService<PixelDecodeQueue>()) {
         texture->DecodeAhead(*queue);
     }
 }

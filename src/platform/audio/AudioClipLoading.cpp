@@ -27,7 +27,7 @@ AudioClip* LoadAudioClip(World& world, const std::filesystem::path& resourceFold
         return nullptr;
     }
     AudioClip& clip = world.CreateAsset<AudioClip>(std::string(key));
-    AudioBackend* backend = world.FindService<AudioBackend>();
+    AudioBackend* backend = world.OptionalService<AudioBackend>();
     if (backend == nullptr) {
         clip.SetDecoded(file, 0, 0, 0.0);
         return &clip;

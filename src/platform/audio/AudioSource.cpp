@@ -8,7 +8,7 @@
 namespace platform {
 
 AudioBackend* AudioSource::Backend() const {
-    return GetWorld().FindService<AudioBackend>();
+    return GetWorld().OptionalService<AudioBackend>();
 }
 
 float AudioSource::Audible(float volumeScale) const {

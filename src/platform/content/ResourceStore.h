@@ -21,7 +21,7 @@ namespace platform {
 //
 // Loaders are registered per asset class (textures and sprites come built in), so that new
 // kinds of assets, such as sound clips, plug in without changing the store. Attach the store to
-// its world with world.SetService(&store) so that components can reach it.
+// its world with a ServiceAttachment(world, store) so that components can reach it.
 class ResourceStore {
 public:
     // Builds the asset for `key` with store.GetWorld().CreateAsset, or returns null and says why

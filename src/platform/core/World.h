@@ -171,19 +171,25 @@ public:
     uint64_t SceneChangeCount() const { return sceneChanges_; }
     void NoteSceneChange() { ++sceneChanges_; }
 
-    // Services the app attaches (input, audio, ad network...), one of each type, not owned.
+    // Services (input, audio, ad network...; docs/services.md), one of each type, not owned.
+    // What builds a run attaches them through a ServiceAttachment, which detaches on its own;
+    // SetService is for tests that swap one in and out by hand.
     template <typename T>
     void SetService(T* service) {
         services_[std::type_index(typeid(T))] = service;
     }
+    // The service, or null without a word: for code that works either way on purpose (a
+    // helper whose run may have no such service, a check of whether the run has one).
+    // Components that need a service ask ServiceFor instead, so that its absence is logged.
     template <typename T>
-    T* FindService() const {
+    T* OptionalService() const {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // A service the code cannot run without: a missing one is a programmer error.
     template <typename T>
     T& GetService() const {
-        T* service = FindService<T>();
+        T* service = OptionalService<T>();
         PLATFORM_CHECK(service != nullptr, "a service this code needs was not attached");
         return *service;
     }
@@ -191,7 +197,7 @@ public:
     // the component (once per component), and null.
     template <typename T>
     T* ServiceFor(const Component& asker) {
-        T* service = FindService<T>();
+        T* service = OptionalService<T>();
         if (service == nullptr) {
             ReportMissingService(typeid(T), asker);
         }
@@ -320,6 +326,27 @@ private:
     World& world_;
     std::type_index type_;
     void* service_;
+};
+
+// Makes a frame platform the world's while it lives; when destroyed it lets go of it, if it is
+// still the world's. A frame platform holds one of these beside its ServiceAttachments.
+class FramePlatformAttachment {
+public:
+    FramePlatformAttachment(World& world, FramePlatform& platform)
+        : world_(world), platform_(&platform) {
+        world_.SetFramePlatform(platform_);
+    }
+    ~FramePlatformAttachment() {
+        if (world_.GetFramePlatform() == platform_) {
+            world_.SetFramePlatform(nullptr);
+        }
+    }
+    FramePlatformAttachment(const FramePlatformAttachment&) = delete;
+    FramePlatformAttachment& operator=(const FramePlatformAttachment&) = delete;
+
+private:
+    World& world_;
+    FramePlatform* platform_;
 };
 
 template <typename F>

@@ -234,16 +234,20 @@ bool Input::CapturedPointer::GetMouseButtonUp(MouseButton button) const {
     return input_.buttons_[ButtonIndex(button)].up;
 }
 
+bool Input::CapturedPointer::GetBackButtonDown() const {
+    return Contains(input_.keysDown_, kBackButton);
+}
+
 bool Input::GetKeyDown(Key key) const {
-    return Contains(keysDown_, key);
+    return !(key == kBackButton && IsPointerCaptured()) && Contains(keysDown_, key);
 }
 
 bool Input::GetKey(Key key) const {
-    return Contains(keysHeld_, key);
+    return !(key == kBackButton && IsPointerCaptured()) && Contains(keysHeld_, key);
 }
 
 bool Input::GetKeyUp(Key key) const {
-    return Contains(keysUp_, key);
+    return !(key == kBackButton && IsPointerCaptured()) && Contains(keysUp_, key);
 }
 
 }  // namespace platform

@@ -12,10 +12,10 @@
 namespace platform {
 
 // The player's input as one frame sees it: touches, the mouse and keys, read once at the start
-// of the frame. The app attaches it to its World and polls it in the frame loop:
+// of the frame. The frame platform attaches it to its World and polls it as each frame begins:
 //
-//   world.SetService<Input>(&input);
-//   hooks.pollInput = [&input] { input.Poll(); };
+//   ServiceAttachment inputAttachment_{world, input};   // a member of the frame platform
+//   void BeginFrame() override { input_.Poll(); }
 //
 // Anything that happens twice within one frame (a button that goes down and up, a finger that
 // touches and lifts) is spread over two frames, so that code polling once per frame sees both.
@@ -52,22 +52,27 @@ public:
     glm::vec3 MousePosition() const { return glm::vec3(mousePosition_, 0.0f); }
 
     // ---- keys -------------------------------------------------------------------------------
+    // The back button (Key::Escape) reads as up while the pointer is captured.
     bool GetKeyDown(Key key) const;
     bool GetKey(Key key) const;
     bool GetKeyUp(Key key) const;
-    // Keys that went down this frame, in order.
+    // Keys that went down this frame, in order, as the source gave them (the back button too).
     const std::vector<Key>& KeysDown() const { return keysDown_; }
 
     // ---- pointer capture --------------------------------------------------------------------
     // While something shown over the game (an ad, a system dialog) holds the pointer, nobody
     // else reads touches or mouse buttons: the game underneath reads no fingers and every
-    // button up. The holder reads them through Captured(). Keys are not captured.
+    // button up. The holder reads them through Captured(). The phone's back button goes with
+    // the pointer, so that it closes what covers the game instead of reaching the game under it;
+    // the other keys are not captured.
     class CapturedPointer {
     public:
         const std::vector<Touch>& Touches() const { return input_.touches_; }
         bool GetMouseButtonDown(MouseButton button = MouseButton::Primary) const;
         bool GetMouseButtonUp(MouseButton button = MouseButton::Primary) const;
         glm::vec3 MousePosition() const { return input_.MousePosition(); }
+        // The back button (Key::Escape) went down this frame.
+        bool GetBackButtonDown() const;
 
     private:
         friend class Input;
@@ -110,6 +115,7 @@ private:
     void Release(Key key);
 
     static inline const std::vector<Touch> kNoTouches;
+    static constexpr Key kBackButton = Key::Escape;
 
     InputSource* source_ = nullptr;
     const void* pointerHolder_ = nullptr;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/core/FramePlatform.h"
+#include "platform/core/World.h"
 
 namespace platform {
 
 class Input;
-class World;
 
 // A frame that reads the player's input and draws nothing: for runs that step the game's
 // logic only (tests, benchmarks, the content checker). While it lives it is the world's frame
@@ -13,7 +13,6 @@ class World;
 class InputFramePlatform : public FramePlatform {
 public:
     InputFramePlatform(World& world, Input& input);
-    ~InputFramePlatform() override;
     InputFramePlatform(const InputFramePlatform&) = delete;
     InputFramePlatform& operator=(const InputFramePlatform&) = delete;
 
@@ -22,8 +21,9 @@ public:
     void FinishFrame() override {}
 
 private:
-    World& world_;
     Input& input_;
+    ServiceAttachment inputAttachment_;
+    FramePlatformAttachment frameAttachment_;
 };
 
 }  // namespace platform

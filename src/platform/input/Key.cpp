@@ -9,15 +9,17 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::string_view, size_t(Key::F12) + 1> kNames = {
-    "Unknown", "Escape",    "Return", "Space",  "Backspace", "Tab",    "LeftArrow", "RightArrow",
-    "UpArrow", "DownArrow", "A",      "B",      "C",         "D",      "E",         "F",
-    "G",       "H",         "I",      "J",      "K",         "L",      "M",         "N",
-    "O",       "P",         "Q",      "R",      "S",         "T",      "U",         "V",
-    "W",       "X",         "Y",      "Z",      "Alpha0",    "Alpha1", "Alpha2",    "Alpha3",
-    "Alpha4",  "Alpha5",    "Alpha6", "Alpha7", "Alpha8",    "Alpha9", "F1",        "F2",
-    "F3",      "F4",        "F5",     "F6",     "F7",        "F8",     "F9",        "F10",
-    "F11",     "F12",
+constexpr std::array<std::string_view, size_t(Key::RightControl) + 1> kNames = {
+    "Unknown",   "Escape",     "Return",  "Space",     "Backspace",   "Tab",
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "A",           "B",
+    "C",         "D",          "E",       "F",         "G",           "H",
+    "I",         "J",          "K",       "L",         "M",           "N",
+    "O",         "P",          "Q",       "R",         "S",           "T",
+    "U",         "V",          "W",       "X",         "Y",           "Z",
+    "Alpha0",    "Alpha1",     "Alpha2",  "Alpha3",    "Alpha4",      "Alpha5",
+    "Alpha6",    "Alpha7",     "Alpha8",  "Alpha9",    "F1",          "F2",
+    "F3",        "F4",         "F5",      "F6",        "F7",          "F8",
+    "F9",        "F10",        "F11",     "F12",       "LeftControl", "RightControl",
 };
 
 }  // namespace

@@ -68,7 +68,7 @@ glm::mat4 Camera::GetWorldToClipMatrix() const {
 }
 
 bool Camera::Render() {
-    SceneRenderer* renderer = GetWorld().FindService<SceneRenderer>();
+    SceneRenderer* renderer = GetWorld().OptionalService<SceneRenderer>();
     if (renderer == nullptr) {
         return false;
     }

@@ -11,10 +11,10 @@ FrameComposer::FrameComposer(World& world, TextRasterizer* fonts, std::filesyste
     : world_(world),
       renderer_(world, fonts, options),
       capture_(world.GetMainThreadQueue(), std::move(dataFolder)),
-      labels_(world.Storage<GuiDrawList>()) {
-    world_.SetService<SceneRenderer>(&renderer_);
-    world_.SetService<ScreenCapture>(&capture_);
-    world_.SetService<FrameComposer>(this);
+      labels_(world.Storage<GuiDrawList>()),
+      rendererAttachment_(world, static_cast<SceneRenderer&>(renderer_)),
+      captureAttachment_(world, capture_),
+      composerAttachment_(world, *this) {
     // A screen's frame is megabytes the system hands over page by page as they are first
     // written: that happens on another thread while the first scene loads, not in the first
     // frame.
@@ -38,15 +38,6 @@ const FrameBuffer& FrameComposer::Frame() const {
 
 FrameComposer::~FrameComposer() {
     WaitForFrameMemory();
-    if (world_.FindService<SceneRenderer>() == &renderer_) {
-        world_.SetService<SceneRenderer>(nullptr);
-    }
-    if (world_.FindService<ScreenCapture>() == &capture_) {
-        world_.SetService<ScreenCapture>(nullptr);
-    }
-    if (world_.FindService<FrameComposer>() == this) {
-        world_.SetService<FrameComposer>(nullptr);
-    }
 }
 
 void FrameComposer::DrawFrame() {

@@ -5,6 +5,7 @@
 #include <future>
 #include <string_view>
 
+#include "platform/core/World.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Overlay.h"
@@ -45,6 +46,8 @@ public:
     const FrameBuffer& FinishFrame();
     // True when the last FinishFrame changed no pixel: the window may show what it showed.
     bool LastFrameUnchanged() const { return renderer_.LastFrameUnchanged(); }
+    // The areas of the frame FinishFrame changed last.
+    const FrameDamage& LastDamage() const { return renderer_.LastDamage(); }
 
     // Shows `overlay` over the game from the next finished frame on, while the registration
     // lives.
@@ -69,6 +72,9 @@ private:
     // before it is.
     void WaitForFrameMemory() const;
     mutable std::future<void> frameMemoryReady_;
+    ServiceAttachment rendererAttachment_;
+    ServiceAttachment captureAttachment_;
+    ServiceAttachment composerAttachment_;
 };
 
 }  // namespace platform

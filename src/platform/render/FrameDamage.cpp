@@ -12,7 +12,7 @@ constexpr size_t kMostPairsToMatch = size_t(1) << 16;
 // Changed commands beyond this many make the whole frame changed.
 constexpr size_t kMostChangedCommands = 512;
 // The areas are merged down to this many rectangles.
-constexpr size_t kMostAreas = 8;
+constexpr size_t kMostAreas = 64;
 // Areas covering more than this share of the frame are drawn as the whole frame.
 constexpr double kLargestShareDrawnInAreas = 0.7;
 

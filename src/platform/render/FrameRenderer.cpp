@@ -152,8 +152,8 @@ void FrameRenderer::DrawChanges(FrameBuffer& frame) {
     frame.Resize(width, height);
     lastScreen_ = &frame;
     const bool shownHere = shown_ == &frame && shownWidth_ == width && shownHeight_ == height;
-    damage_ = FrameDamage::Between(shownHere ? &shownList_ : nullptr, recorded_, width, height);
-    const FrameDamage& damage = damage_;
+    lastDamage_ = FrameDamage::Between(shownHere ? &shownList_ : nullptr, recorded_, width, height);
+    const FrameDamage& damage = lastDamage_;
     if (damage.whole) {
         const PixelBounds whole{0, 0, width, height};
         RasterizeAreas(recorded_, frame, {&whole, 1});

@@ -79,8 +79,8 @@ public:
     void RedrawWholeNextFrame() { shown_ = nullptr; }
     // True when the last DrawChanges changed no pixel.
     bool LastFrameUnchanged() const { return stats_.lastFramePixels == 0; }
-    // What the last DrawChanges drew: the whole frame, some areas, or nothing.
-    const FrameDamage& LastDamage() const { return damage_; }
+    // The areas the last DrawChanges drew (whole: the whole frame).
+    const FrameDamage& LastDamage() const { return lastDamage_; }
     DrawStats GetDrawStats() const override { return stats_; }
     const ScaledCopyCache& ScaledCopies() const { return copies_; }
     // Releases what the frame's drawing kept that is no longer in use.
@@ -121,7 +121,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     DrawStats stats_;
-    FrameDamage damage_;
+    FrameDamage lastDamage_;
 };
 
 }  // namespace platform

@@ -58,11 +58,11 @@ Rect FilledPart(const Image& image, Rect r) {
 
 void InterfacePass::AddImage(DrawList& list, const Image& image, Rect screenRect,
                              const PixelBounds& clip, int frameHeight) {
-    const Rgba8 colour = Rgba8::FromColor(image.color);
+    const Rgba8 colour = Rgba8::FromColor(image.DrawnColor());
     if (colour.a == 0) {
         return;
     }
-    const Sprite* sprite = image.sprite.Get();
+    const Sprite* sprite = image.DrawnSprite();
     if (sprite != nullptr && image.preserveAspect && sprite->rect.w > 0.0f) {
         const RectTransform* rect = FindComponent<RectTransform>(image.GetGameObject());
         screenRect = FitToAspect(screenRect, sprite->rect.z / sprite->rect.w,

@@ -5,6 +5,7 @@
 namespace platform {
 
 class Camera;
+struct ServiceScripting;
 
 // How much drawing the frames took: the screen's pixels drawn in the last frame (0 when nothing
 // in it changed) and in all frames so far.
@@ -27,5 +28,9 @@ public:
     // For the scene dump and the app's statistics.
     virtual DrawStats GetDrawStats() const { return {}; }
 };
+
+// The renderer's section of the scene dump: drawing, how much the frames drew
+// (docs/automation.md).
+extern const ServiceScripting kSceneRendererScripting;
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -59,5 +60,24 @@ void ScreenCapture::TakeFrame(const FrameBuffer& frame) {
                       ReportOnMainThread(queue_, std::move(request.onDone)));
     }
 }
+
+namespace {
+
+// The writer's results reach the game in the next frame, whatever the disk's speed, so that a
+// script that waits for a saved picture repeats frame for frame.
+ServiceCommandOutcome RunWaitCaptures(World& world, const ScriptArguments&) {
+    if (ScreenCapture* capture = world.OptionalService<ScreenCapture>()) {
+        capture->WaitForFiles();
+    }
+    return {};
+}
+
+constexpr ServiceScriptCommand kCommands[] = {
+    {"wait-captures", "wait-captures", 0, 0, nullptr, &RunWaitCaptures},
+};
+
+}  // namespace
+
+const ServiceScripting kScreenCaptureScripting = {kCommands, {}};
 
 }  // namespace platform

@@ -11,9 +11,11 @@
 
 namespace platform {
 
+struct ServiceScripting;
+
 class MainThreadQueue;
 
-// The platform's screen capture, a world service (world.SetService(&capture)): the picture of
+// The platform's screen capture, a world service (the frame composer attaches it): the picture of
 // the current frame, as drawn and before it is shown, saved as a PNG file.
 //
 // A request takes the frame in which it is made. Once that frame is drawn its pixels are copied
@@ -65,5 +67,9 @@ private:
     std::vector<Request> requests_;
     PngWriterThread writer_;
 };
+
+// The capture's script command: wait-captures waits until every picture asked for is on disk
+// (docs/automation.md).
+extern const ServiceScripting kScreenCaptureScripting;
 
 }  // namespace platform

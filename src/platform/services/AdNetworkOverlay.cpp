@@ -44,7 +44,7 @@ GUIStyle Style(int pixels, TextAnchor anchor, Color colour = Color::White()) {
 
 AdNetworkOverlay::AdNetworkOverlay(World& world, AdNetwork& network)
     : world_(world), network_(network) {
-    if (auto* composer = world.FindService<FrameComposer>()) {
+    if (auto* composer = world.OptionalService<FrameComposer>()) {
         registration_ = composer->AddOverlay(*this);
     }
     clockedServiceId_ = world.AddClockedService([this](const FrameTime&) { FollowPointer(); });
@@ -52,7 +52,7 @@ AdNetworkOverlay::AdNetworkOverlay(World& world, AdNetwork& network)
 
 AdNetworkOverlay::~AdNetworkOverlay() {
     world_.RemoveClockedService(clockedServiceId_);
-    if (auto* input = world_.FindService<Input>()) {
+    if (auto* input = world_.OptionalService<Input>()) {
         input->ReleasePointer(this);
     }
 }
@@ -76,7 +76,7 @@ Rect AdNetworkOverlay::CloseButtonRect(const Screen& screen) {
 }
 
 bool AdNetworkOverlay::HoldsPointer() const {
-    const Input* input = world_.FindService<Input>();
+    const Input* input = world_.OptionalService<Input>();
     return input != nullptr && input->HoldsPointer(this);
 }
 
@@ -101,7 +101,7 @@ AdNetworkOverlay::Press AdNetworkOverlay::PressBeganIn(const Rect& topDownRect,
 }
 
 void AdNetworkOverlay::FollowPointer() {
-    Input* input = world_.FindService<Input>();
+    Input* input = world_.OptionalService<Input>();
     if (input == nullptr) {
         return;
     }
@@ -109,8 +109,10 @@ void AdNetworkOverlay::FollowPointer() {
     if (std::optional<AdNetwork::FullScreen> shown = network_.ShownFullScreen()) {
         bannerPress_ = Press::None;
         input->CapturePointer(this);
-        if (shown->closable &&
-            PressBeganIn(CloseButtonRect(screen), input->Captured(this)) != Press::None) {
+        // The back button closes it as the close button does, and only once that is up.
+        const Input::CapturedPointer pointer = input->Captured(this);
+        if (shown->closable && (pointer.GetBackButtonDown() ||
+                                PressBeganIn(CloseButtonRect(screen), pointer) != Press::None)) {
             network_.PressClose();
         }
         return;

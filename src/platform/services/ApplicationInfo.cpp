@@ -5,12 +5,12 @@
 namespace platform {
 
 std::string ApplicationInfo::ProductNameOf(const World& world) {
-    const ApplicationInfo* info = world.FindService<ApplicationInfo>();
+    const ApplicationInfo* info = world.OptionalService<ApplicationInfo>();
     return info != nullptr ? info->productName : std::string();
 }
 
 std::filesystem::path ApplicationInfo::PersistentDataPathOf(const World& world) {
-    const ApplicationInfo* info = world.FindService<ApplicationInfo>();
+    const ApplicationInfo* info = world.OptionalService<ApplicationInfo>();
     return info != nullptr ? info->persistentDataPath : std::filesystem::path();
 }
 

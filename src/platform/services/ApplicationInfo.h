@@ -8,7 +8,7 @@ namespace platform {
 class World;
 
 // What the platform reports about the app itself, a world service
-// (world.SetService(&applicationInfo)).
+// (ServiceAttachment(world, applicationInfo)).
 struct ApplicationInfo {
     // The name the player sees under the app's icon.
     std::string productName;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -38,8 +39,35 @@ std::optional<DevicePlatform> DevicePlatformFromName(std::string_view name) {
 }
 
 DevicePlatform DeviceIdentity::PlatformOf(const World& world) {
-    const DeviceIdentity* identity = world.FindService<DeviceIdentity>();
+    const DeviceIdentity* identity = world.OptionalService<DeviceIdentity>();
     return identity != nullptr ? identity->GetPlatform() : DevicePlatform::Desktop;
 }
+
+namespace {
+
+// platform desktop|android|ios
+std::string CheckPlatform(const ScriptArguments& arguments) {
+    if (!DevicePlatformFromName(arguments[0])) {
+        return "there is no platform named \"" + arguments[0] + "\"";
+    }
+    return {};
+}
+
+ServiceCommandOutcome RunPlatform(World& world, const ScriptArguments& arguments) {
+    DeviceIdentity* identity = world.OptionalService<DeviceIdentity>();
+    if (identity == nullptr) {
+        return {"this run has no device identity to change"};
+    }
+    identity->SetPlatform(*DevicePlatformFromName(arguments[0]));
+    return {};
+}
+
+constexpr ServiceScriptCommand kCommands[] = {
+    {"platform", "platform desktop|android|ios", 1, 1, &CheckPlatform, &RunPlatform},
+};
+
+}  // namespace
+
+const ServiceScripting kDeviceIdentityScripting = {kCommands, {}};
 
 }  // namespace platform

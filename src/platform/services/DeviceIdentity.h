@@ -6,6 +6,8 @@
 
 namespace platform {
 
+struct ServiceScripting;
+
 class World;
 
 // The kinds of device the game knows how to behave on. Anything that is neither a phone
@@ -19,7 +21,7 @@ std::optional<DevicePlatform> DevicePlatformFromName(std::string_view name);
 
 // Which device the game believes it runs on. On this machine it is chosen (by --platform, or
 // by an automation script), so that the Android and iOS paths of the game run and are tested
-// here. The app attaches one to its world: world.SetService<DeviceIdentity>(&identity).
+// here. The app attaches one to its world: ServiceAttachment(world, identity).
 class DeviceIdentity {
 public:
     explicit DeviceIdentity(DevicePlatform platform = DevicePlatform::Desktop)
@@ -40,5 +42,8 @@ public:
 private:
     DevicePlatform platform_;
 };
+
+// The identity's script command: platform switches the device (docs/automation.md).
+extern const ServiceScripting kDeviceIdentityScripting;
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceIdentity.h"
 
@@ -142,7 +144,8 @@ std::optional<AndroidPlugin> AndroidPlugin::Open(const World& world, std::string
                                DevicePlatformName(DeviceIdentity::PlatformOf(world)));
         return std::nullopt;
     }
-    if (className != GalleryPlugin::kClassName || world.FindService<GalleryPlugin>() == nullptr) {
+    if (className != GalleryPlugin::kClassName ||
+        world.OptionalService<GalleryPlugin>() == nullptr) {
         *problem = fmt::format("the app has no Android class {}", className);
         return std::nullopt;
     }
@@ -152,7 +155,7 @@ std::optional<AndroidPlugin> AndroidPlugin::Open(const World& world, std::string
 std::optional<bool> AndroidPlugin::CallStaticBool(std::string_view method,
                                                   std::string_view argument,
                                                   std::string* problem) const {
-    GalleryPlugin* gallery = world_->FindService<GalleryPlugin>();
+    GalleryPlugin* gallery = world_->OptionalService<GalleryPlugin>();
     if (gallery == nullptr) {
         *problem = fmt::format("the Android class {} is gone", className_);
         return std::nullopt;
@@ -166,5 +169,49 @@ std::optional<bool> AndroidPlugin::CallStaticBool(std::string_view method,
     }
     return gallery->AddImageToGallery(argument);
 }
+
+namespace {
+
+// gallery-plugin normal | never | false N
+std::string CheckGalleryAnswers(const ScriptArguments& arguments) {
+    const std::string& mode = arguments[0];
+    if (mode == "false" && arguments.size() == 2) {
+        int count = 0;
+        const std::string& text = arguments[1];
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (error != std::errc() || end != text.data() + text.size() || count < 1) {
+            return fmt::format("\"{}\" is not a whole number of answers above 0", text);
+        }
+        return {};
+    }
+    if ((mode == "normal" || mode == "never") && arguments.size() == 1) {
+        return {};
+    }
+    return "expected normal, never, or false and a number of answers";
+}
+
+ServiceCommandOutcome RunGalleryAnswers(World& world, const ScriptArguments& arguments) {
+    GalleryPlugin* gallery = world.OptionalService<GalleryPlugin>();
+    if (gallery == nullptr) {
+        return {"this run has no Android gallery plugin"};
+    }
+    if (arguments[0] == "false") {
+        gallery->AnswerFalseTimes(std::stoi(arguments[1]));
+    } else if (arguments[0] == "never") {
+        gallery->AnswerFalseAlways();
+    } else {
+        gallery->AnswerNormally();
+    }
+    return {};
+}
+
+constexpr ServiceScriptCommand kCommands[] = {
+    {"gallery-plugin", "gallery-plugin normal|never|false N", 1, 2, &CheckGalleryAnswers,
+     &RunGalleryAnswers},
+};
+
+}  // namespace
+
+const ServiceScripting kGalleryPluginScripting = {kCommands, {}};
 
 }  // namespace platform

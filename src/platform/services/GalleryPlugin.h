@@ -8,11 +8,13 @@
 
 namespace platform {
 
+struct ServiceScripting;
+
 class World;
 
 // Our stand-in for the small Android plugin class the app ships beside the game, which puts a
-// picture file into the phone's photo gallery. A world service (world.SetService(&plugin)); the
-// game reaches it through AndroidPlugin, by the class and method names the Android side has.
+// picture file into the phone's photo gallery. A world service (ServiceAttachment(world, plugin));
+// the game reaches it through AndroidPlugin, by the class and method names the Android side has.
 //
 // "addImageToGallery" with the absolute path of a picture answers false while that file is not
 // complete on disk (missing, or a PNG file without its end), and otherwise registers it in the
@@ -86,5 +88,8 @@ private:
     const World* world_;
     std::string className_;
 };
+
+// The plugin's script command: gallery-plugin sets how it answers (docs/automation.md).
+extern const ServiceScripting kGalleryPluginScripting;
 
 }  // namespace platform

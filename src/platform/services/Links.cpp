@@ -8,11 +8,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "platform/base/Log.h"
 #include "platform/base/TextCompare.h"
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 
 extern char** environ;
@@ -72,10 +74,6 @@ std::string PrintableForLog(std::string_view text) {
 Links::Links(Handler handler, std::string handlerProgram)
     : handler_(handler), handlerProgram_(std::move(handlerProgram)) {}
 
-Links::~Links() {
-    ReapEndedHandlers();
-}
-
 bool Links::IsAllowed(std::string_view link) {
     const std::string_view scheme = SchemeOf(link);
     for (std::string_view allowed : kAllowedSchemes) {
@@ -87,7 +85,6 @@ bool Links::IsAllowed(std::string_view link) {
 }
 
 bool Links::Open(std::string_view link) {
-    ReapEndedHandlers();
     if (!IsAllowed(link)) {
         Log::ErrorF(
             "Refusing to open the link \"{}\": only http, https, market and amzn links are "
@@ -126,30 +123,53 @@ bool Links::Launch(const std::string& link) {
                     PrintableForLog(link), handlerProgram_, std::strerror(error));
         return false;
     }
-    running_.push_back(pid);
-    return true;
-}
-
-void Links::ReapEndedHandlers() {
-    std::erase_if(running_, [](pid_t pid) {
-        int status = 0;
-        const pid_t result = waitpid(pid, &status, WNOHANG);
-        return result == pid || (result < 0 && errno == ECHILD);
-    });
-}
-
-void Links::WaitForHandlers() {
-    for (pid_t pid : running_) {
+    {
+        std::lock_guard lock(running_->mutex);
+        ++running_->count;
+    }
+    // The waiter is the only one that waits for this process, so its pid is never reaped
+    // twice (after which it could name another process).
+    std::thread([pid, running = running_] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-    }
-    running_.clear();
+        std::lock_guard lock(running->mutex);
+        --running->count;
+        running->ended.notify_all();
+    }).detach();
+    return true;
+}
+
+void Links::WaitForHandlers() {
+    std::unique_lock lock(running_->mutex);
+    running_->ended.wait(lock, [this] { return running_->count == 0; });
 }
 
 bool Links::Open(const Component& asker, std::string_view link) {
     Links* links = asker.GetWorld().ServiceFor<Links>(asker);
     return links != nullptr && links->Open(link);
 }
+
+namespace {
+
+// The links the game asked to open, in order (a headless run opens none for real); empty
+// when the run has no links service.
+std::optional<nlohmann::ordered_json> DumpLinksOpened(const World& world) {
+    nlohmann::ordered_json links = nlohmann::ordered_json::array();
+    if (const Links* service = world.OptionalService<Links>()) {
+        for (const std::string& link : service->Opened()) {
+            links.push_back(link);
+        }
+    }
+    return links;
+}
+
+constexpr ServiceDumpSection kDumpSections[] = {
+    {"linksOpened", ServiceDumpSection::Place::AfterObjects, &DumpLinksOpened},
+};
+
+}  // namespace
+
+const ServiceScripting kLinksScripting = {{}, kDumpSections};
 
 }  // namespace platform

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace platform {
+
+struct ServiceScripting;
 
 class Component;
 
@@ -21,7 +24,8 @@ class Component;
 //   (xdg-open), started as a process of its own, so quotes, spaces and semicolons in a link are
 //   just characters of it.
 // - Opening returns at once and the game does not learn what the handler did. A handler that
-//   cannot be started is one error line.
+//   cannot be started is one error line. A handler is reaped as soon as it ends, by a thread
+//   that waits for it alone, so that no ended handler lingers as a zombie.
 // - Every link opened is logged as "Opening link <link>" and kept in Opened() (the scene dump
 //   lists them). A log-only service (headless runs, tests) opens nothing beyond that.
 //
@@ -34,8 +38,8 @@ public:
     };
 
     explicit Links(Handler handler, std::string handlerProgram = "xdg-open");
-    // Reaps handlers that have ended; one still running is left to finish on its own.
-    ~Links();
+    // A handler still running is left to finish on its own; its waiter reaps it then.
+    ~Links() = default;
     Links(const Links&) = delete;
     Links& operator=(const Links&) = delete;
 
@@ -61,18 +65,28 @@ public:
     static bool Open(const Component& asker, std::string_view link);
 
 private:
+    // How many handlers are still running; shared with their waiters, which may outlive the
+    // service.
+    struct Running {
+        std::mutex mutex;
+        std::condition_variable ended;
+        int count = 0;
+    };
+
     bool Launch(const std::string& link);
-    void ReapEndedHandlers();
 
     Handler handler_;
     std::string handlerProgram_;
     Opener opener_;
     std::vector<std::string> opened_;
-    std::vector<pid_t> running_;
+    std::shared_ptr<Running> running_ = std::make_shared<Running>();
 };
 
 // `text` for one log line: control characters written as escapes (\n, \x01), and a long text
 // cut short, so that a link fetched from the web cannot break or flood the log.
 std::string PrintableForLog(std::string_view text);
+
+// The links' section of the scene dump: linksOpened (docs/automation.md).
+extern const ServiceScripting kLinksScripting;
 
 }  // namespace platform

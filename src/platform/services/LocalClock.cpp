@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -113,8 +114,36 @@ void LocalClock::Set(const LocalDateTime& time) {
 }
 
 LocalDateTime LocalClock::NowOf(const World& world) {
-    const LocalClock* clock = world.FindService<LocalClock>();
+    const LocalClock* clock = world.OptionalService<LocalClock>();
     return clock != nullptr ? clock->Now() : SystemNow();
 }
+
+namespace {
+
+// clock yyyy-MM-ddTHH:mm:ss
+std::string CheckClock(const ScriptArguments& arguments) {
+    if (!ParseIsoDateTime(arguments[0])) {
+        return fmt::format("\"{}\" is not a date and time such as 2024-03-05T07:08:09",
+                           arguments[0]);
+    }
+    return {};
+}
+
+ServiceCommandOutcome RunClock(World& world, const ScriptArguments& arguments) {
+    LocalClock* clock = world.OptionalService<LocalClock>();
+    if (clock == nullptr) {
+        return {"this run has no local clock to set"};
+    }
+    clock->Set(*ParseIsoDateTime(arguments[0]));
+    return {};
+}
+
+constexpr ServiceScriptCommand kCommands[] = {
+    {"clock", "clock yyyy-MM-ddTHH:mm:ss", 1, 1, &CheckClock, &RunClock},
+};
+
+}  // namespace
+
+const ServiceScripting kLocalClockScripting = {kCommands, {}};
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 namespace platform {
 
 class World;
+struct ServiceScripting;
 
 // A calendar date and a time of day on the device's local clock, to the second.
 struct LocalDateTime {
@@ -32,7 +33,7 @@ std::optional<LocalDateTime> ParseIsoDateTime(std::string_view text);
 // "2024-03-05T07:08:09".
 std::string FormatIsoDateTime(const LocalDateTime& time);
 
-// The device's local date and time, a world service (world.SetService(&clock)). It reads the
+// The device's local date and time, a world service (ServiceAttachment(world, clock)). It reads the
 // system's clock and time zone, unless a test or an automation script has set it
 // (`clock 2024-03-05T07:08:09`): from then on it starts from the time set and runs on with the
 // world's real time, so that a run with the same script names its files the same way.
@@ -57,5 +58,8 @@ private:
     std::optional<LocalDateTime> setTo_;
     double setAtRealTime_ = 0.0;
 };
+
+// The clock's script command: clock sets the date and time (docs/automation.md).
+extern const ServiceScripting kLocalClockScripting;
 
 }  // namespace platform

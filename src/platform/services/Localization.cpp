@@ -38,7 +38,10 @@ bool Localization::LoadJson(const nlohmann::json& document, std::string_view sou
         *problem = std::string(source) + ": " + std::string(what);
         return false;
     };
-    if (!document.is_object() || document.value("format", 0) != 1) {
+    // Only the whole number 1: a text, a list, a fraction or a huge number there is no format
+    // this build reads.
+    const auto format = document.is_object() ? document.find("format") : document.end();
+    if (format == document.end() || !format->is_number_integer() || *format != 1) {
         return fail("not a translations file of format 1");
     }
     const nlohmann::json& languages = document.value("languages", nlohmann::json::array());
@@ -106,7 +109,7 @@ void Localization::ReportMissing(std::string_view term) const {
 }
 
 std::string Localization::TranslationOf(const World& world, std::string_view term) {
-    if (const Localization* localization = world.FindService<Localization>()) {
+    if (const Localization* localization = world.OptionalService<Localization>()) {
         return localization->Translate(term);
     }
     if (UnattachedReported().insert(std::string(term)).second) {

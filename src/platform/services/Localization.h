@@ -12,7 +12,7 @@ namespace platform {
 
 class World;
 
-// The localisation package, a world service (world.SetService(&localization)): turns a term
+// The localisation package, a world service (ServiceAttachment(world, localization)): turns a term
 // name ("ScreenSuccessed") into the text of the current language.
 //
 // - Translations come from one content file, Localization/Translations.json (see

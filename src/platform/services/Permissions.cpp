@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/base/Log.h"
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/FrameComposer.h"
@@ -69,9 +70,9 @@ void Permissions::AnswerRequest(Answer answer) {
 }
 
 void Permissions::Show() {
-    if (auto* composer = world_.FindService<FrameComposer>()) {
+    if (auto* composer = world_.OptionalService<FrameComposer>()) {
         shown_ = composer->AddOverlay(dialog_);
-        if (auto* input = world_.FindService<Input>()) {
+        if (auto* input = world_.OptionalService<Input>()) {
             input->CapturePointer(&dialog_);
         }
     }
@@ -79,7 +80,7 @@ void Permissions::Show() {
 
 void Permissions::Hide() {
     shown_.Reset();
-    if (auto* input = world_.FindService<Input>()) {
+    if (auto* input = world_.OptionalService<Input>()) {
         input->ReleasePointer(&dialog_);
     }
 }
@@ -103,14 +104,14 @@ Permissions::DialogLayout Permissions::LayoutFor(int screenWidth, int screenHeig
 }
 
 bool Permissions::HasUserAuthorizedPermissionIn(const World& world, std::string_view permission) {
-    if (const Permissions* permissions = world.FindService<Permissions>()) {
+    if (const Permissions* permissions = world.OptionalService<Permissions>()) {
         return permissions->HasUserAuthorizedPermission(permission);
     }
     return DeviceIdentity::PlatformOf(world) != DevicePlatform::Android;
 }
 
 void Permissions::RequestUserPermissionIn(World& world, std::string_view permission) {
-    if (Permissions* permissions = world.FindService<Permissions>()) {
+    if (Permissions* permissions = world.OptionalService<Permissions>()) {
         permissions->RequestUserPermission(permission);
         return;
     }
@@ -133,11 +134,17 @@ Permissions::Dialog::Part Permissions::Dialog::PartAt(glm::vec2 screenPoint, int
 }
 
 void Permissions::Dialog::ReadPointer(int screenWidth, int screenHeight) {
-    const auto* input = owner_.world_.FindService<Input>();
+    const auto* input = owner_.world_.OptionalService<Input>();
     if (input == nullptr || !input->HoldsPointer(this)) {
         return;
     }
     const Input::CapturedPointer pointer = input->Captured(this);
+    // The back button dismisses the dialog, which the system counts as a refusal.
+    if (pointer.GetBackButtonDown()) {
+        pressed_ = Part::None;
+        owner_.AnswerRequest(Answer::Deny);
+        return;
+    }
     // A button answers when the press that went down on it also comes up on it.
     std::optional<glm::vec2> down;
     std::optional<glm::vec2> up;
@@ -198,5 +205,44 @@ void Permissions::Dialog::DrawOverlay(OverlayDrawList& draw, int screenWidth, in
         draw.Label(onScreen, label, buttonText);
     }
 }
+
+namespace {
+
+// permission-dialog allow|deny
+std::string CheckDialogAnswer(const ScriptArguments& arguments) {
+    if (arguments[0] != "allow" && arguments[0] != "deny") {
+        return fmt::format("\"{}\" is not allow or deny", arguments[0]);
+    }
+    return {};
+}
+
+bool DialogShown(const World& world) {
+    const Permissions* permissions = world.OptionalService<Permissions>();
+    return permissions != nullptr && !permissions->PendingRequest().empty();
+}
+
+// A finger on the dialog's button, as the player would: the dialog reads its own touches.
+ServiceCommandOutcome RunDialogAnswer(World& world, const ScriptArguments& arguments) {
+    if (!DialogShown(world)) {
+        return {"no permission dialog is shown"};
+    }
+    const Screen& screen = world.GetScreen();
+    const Permissions::DialogLayout layout = Permissions::LayoutFor(screen.width, screen.height);
+    ServiceCommandOutcome outcome;
+    outcome.tapAt = (arguments[0] == "allow" ? layout.allow : layout.deny).Center();
+    outcome.afterTap = [](World& tapped) -> std::string {
+        return DialogShown(tapped) ? "the dialog did not take the tap" : "";
+    };
+    return outcome;
+}
+
+constexpr ServiceScriptCommand kCommands[] = {
+    {"permission-dialog", "permission-dialog allow|deny", 1, 1, &CheckDialogAnswer,
+     &RunDialogAnswer},
+};
+
+}  // namespace
+
+const ServiceScripting kPermissionsScripting = {kCommands, {}};
 
 }  // namespace platform

@@ -9,9 +9,11 @@
 
 namespace platform {
 
+struct ServiceScripting;
+
 class World;
 
-// The phone's runtime permissions, a world service (world.SetService(&permissions)).
+// The phone's runtime permissions, a world service (ServiceAttachment(world, permissions)).
 //
 // - On Android a permission is not granted until the player allows it. A request shows the
 //   system's dialog over the game, with Deny and Allow; while it is up it takes every touch
@@ -86,5 +88,9 @@ private:
     Dialog dialog_{*this};
     OverlayPass::Registration shown_;
 };
+
+// The permissions' script command: permission-dialog answers the dialog that is up
+// (docs/automation.md).
+extern const ServiceScripting kPermissionsScripting;
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 namespace platform {
 
 ScreenshotPackage* ScreenshotPackage::Of(const World& world) {
-    return world.FindService<ScreenshotPackage>();
+    return world.OptionalService<ScreenshotPackage>();
 }
 
 void ScreenshotCaptureManager::Capture() {

@@ -19,7 +19,7 @@ struct ExportedPicture {
     std::filesystem::path path;
 };
 
-// The screenshot-capture package, a world service (world.SetService(&package)): it exports
+// The screenshot-capture package, a world service (ServiceAttachment(world, package)): it exports
 // pictures of the screen into a folder of the persistent data folder and tells its listeners
 // how each export went. Capturing goes through ScreenshotCaptureManager, the component a scene
 // places.

@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/TextCompare.h"
+#include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 #include "platform/services/Links.h"
 
@@ -150,5 +151,29 @@ std::unique_ptr<WebRequest> WebFetch::Get(const Component& asker, std::string ur
     }
     return service->Get(std::move(url));
 }
+
+namespace {
+
+// web-answer URL TEXT
+std::string CheckWebAnswer(const ScriptArguments& arguments) {
+    return arguments[0].empty() ? "the address is empty" : "";
+}
+
+ServiceCommandOutcome RunWebAnswer(World& world, const ScriptArguments& arguments) {
+    WebFetch* web = world.OptionalService<WebFetch>();
+    if (web == nullptr || web->GetNetwork() != WebFetch::Network::Offline) {
+        return {"this run has no offline web to answer from (only headless runs have one)"};
+    }
+    web->SetOfflineAnswer(arguments[0], arguments[1]);
+    return {};
+}
+
+constexpr ServiceScriptCommand kCommands[] = {
+    {"web-answer", "web-answer URL TEXT", 2, 2, &CheckWebAnswer, &RunWebAnswer},
+};
+
+}  // namespace
+
+const ServiceScripting kWebFetchScripting = {kCommands, {}};
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+struct ServiceScripting;
+
 class Component;
 
 namespace web_fetch_detail {
@@ -99,5 +101,9 @@ private:
     std::map<std::string, std::string> offlineAnswers_;
     std::vector<Worker> workers_;
 };
+
+// The web fetch's script command: web-answer says what an offline run's fetch of an address
+// receives (docs/automation.md).
+extern const ServiceScripting kWebFetchScripting;
 
 }  // namespace platform

@@ -39,6 +39,18 @@ std::size_t EntryBytesBound(std::string_view key) {
     return 6 * key.size() + 32;
 }
 
+// Why a settings file that read like this is never read, or empty when it can be.
+std::string WhyNeverRead(const std::string& path, const ReadResult& read) {
+    switch (read.status) {
+        case ReadStatus::NotRegular:
+            return fmt::format("{} is not a regular file", path);
+        case ReadStatus::Failed:
+            return fmt::format("{} cannot be read ({})", path, ErrnoText(read.errorNumber));
+        default:
+            return {};
+    }
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -64,14 +76,24 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& folder, std::
     }
 
     if (folderFd >= 0) {
+        // Decided before the lock file is made: a folder whose settings file the store never
+        // reads (a folder, a FIFO, a device, one it may not read) is left exactly as it is. The
+        // limit of 0 looks at the file without reading any of it.
+        unusable = WhyNeverRead((folder / kFileName).string(), ReadBounded(folderFd, kFileName, 0));
         // A lock file of its own, never replaced, so the lock outlives every rewrite of the
         // settings file. It is left in place on exit: deleting a lock file races with the next
         // process.
-        lockFd = openat(folderFd, kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (unusable.empty()) {
+            lockFd =
+                openat(folderFd, kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (lockFd < 0) {
+                unusable = fmt::format("the lock file {} cannot be created ({})",
+                                       (folder / kLockFileName).string(), ErrnoText(errno));
+            }
+        }
         if (lockFd < 0) {
-            unusable = fmt::format("the lock file {} cannot be created ({})",
-                                   (folder / kLockFileName).string(), ErrnoText(errno));
-            // A folder this process cannot write may still be held by one that can.
+            // A folder this process cannot write, or must leave alone, may still be held by one
+            // that can.
             lockFd = openat(folderFd, kLockFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         }
         if (lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -186,12 +208,8 @@ void SettingsStore::Load() {
                        /*fileDamaged=*/false);
             return;
         case ReadStatus::NotRegular:
-            TurnSavingOff(fmt::format("{} is not a regular file", PathOf(kFileName)));
-            LoadBackup({}, /*fileDamaged=*/false);
-            return;
         case ReadStatus::Failed:
-            TurnSavingOff(fmt::format("{} cannot be read ({})", PathOf(kFileName),
-                                      ErrnoText(file.errorNumber)));
+            TurnSavingOff(WhyNeverRead(PathOf(kFileName), file));
             LoadBackup({}, /*fileDamaged=*/false);
             return;
     }

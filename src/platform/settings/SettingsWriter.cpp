@@ -31,22 +31,25 @@ void ReachStep(SettingsFlushStep step) {
     }
 }
 
-std::string FailureLine(const std::string& what, int errorNumber) {
-    return fmt::format(
-        "Could not save settings: {}: {}. The settings saved before stay as they are; saving is "
-        "tried again after the next change or in a few seconds",
-        what, ErrnoText(errorNumber));
-}
-
 }  // namespace
+
+std::string SettingsWriter::FailureLine(const std::string& what, int errorNumber) const {
+    return fmt::format(
+        "Could not save {}: {}: {}. The {} saved before stay as they are; saving is "
+        "tried again after the next change or in a few seconds",
+        names_.what, what, ErrnoText(errorNumber), names_.what);
+}
 
 void SettingsStoreTestSeam::SetFaultPoint(FaultPoint faultPoint) {
     FaultPointSlot() = std::move(faultPoint);
 }
 
 SettingsWriter::SettingsWriter(int folderFd, std::filesystem::path folder,
-                               std::optional<std::string> currentText)
-    : folderFd_(folderFd), folder_(std::move(folder)), currentText_(std::move(currentText)) {
+                               std::optional<std::string> currentText, FileNames names)
+    : folderFd_(folderFd),
+      folder_(std::move(folder)),
+      names_(names),
+      currentText_(std::move(currentText)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -60,9 +63,15 @@ SettingsWriter::~SettingsWriter() {
 }
 
 void SettingsWriter::Hand(Values values, std::uint64_t generation) {
+    Hand([values = std::move(values)] { return Serialize(values); }, generation);
+}
+
+void SettingsWriter::Hand(TextMaker makeText, std::uint64_t generation) {
+    // The job it replaces, if any, is destroyed outside the lock.
+    std::optional<Job> replaced;
     {
         std::lock_guard lock(mutex_);
-        pending_ = Job{std::move(values), generation};
+        replaced = std::exchange(pending_, Job{std::move(makeText), generation});
     }
     wake_.notify_one();
 }
@@ -94,7 +103,8 @@ void SettingsWriter::Run() {
         pending_.reset();
         saving_ = true;
         lock.unlock();
-        std::optional<std::string> failure = Save(job.values);
+        std::optional<std::string> failure = Save(job.makeText());
+        job.makeText = nullptr;  // what it holds is let go of outside the lock
         lock.lock();
         saving_ = false;
         if (failure) {
@@ -115,12 +125,11 @@ std::string SettingsWriter::PathOf(const char* name) const {
     return (folder_ / name).string();
 }
 
-std::optional<std::string> SettingsWriter::Save(const Values& values) {
-    const std::string text = Serialize(values);
+std::optional<std::string> SettingsWriter::Save(const std::string& text) {
     ReachStep(SettingsFlushStep::WriteStarted);
 
-    if (int errorNumber = WriteSynced(folderFd_, kTempFileName, text)) {
-        return FailureLine(fmt::format("cannot write {}", PathOf(kTempFileName)), errorNumber);
+    if (int errorNumber = WriteSynced(folderFd_, names_.temp, text)) {
+        return FailureLine(fmt::format("cannot write {}", PathOf(names_.temp)), errorNumber);
     }
     ReachStep(SettingsFlushStep::TempFileWritten);
 
@@ -128,24 +137,24 @@ std::optional<std::string> SettingsWriter::Save(const Values& values) {
         // A copy rather than a link: a second name for the current file would share every
         // later damage to it, and a crash between linking and renaming would leave the two
         // names on one file.
-        int errorNumber = WriteSynced(folderFd_, kBackupTempFileName, *currentText_);
+        int errorNumber = WriteSynced(folderFd_, names_.backupTemp, *currentText_);
         if (errorNumber == 0 &&
-            renameat(folderFd_, kBackupTempFileName, folderFd_, kBackupFileName) != 0) {
+            renameat(folderFd_, names_.backupTemp, folderFd_, names_.backup) != 0) {
             errorNumber = errno;
         }
         if (errorNumber != 0) {
-            RemoveIfPresent(folderFd_, kBackupTempFileName);
-            RemoveIfPresent(folderFd_, kTempFileName);
-            return FailureLine(fmt::format("cannot update the backup {}", PathOf(kBackupFileName)),
+            RemoveIfPresent(folderFd_, names_.backupTemp);
+            RemoveIfPresent(folderFd_, names_.temp);
+            return FailureLine(fmt::format("cannot update the backup {}", PathOf(names_.backup)),
                                errorNumber);
         }
     }
     ReachStep(SettingsFlushStep::BackupUpdated);
 
-    if (renameat(folderFd_, kTempFileName, folderFd_, kFileName) != 0) {
+    if (renameat(folderFd_, names_.temp, folderFd_, names_.file) != 0) {
         const int errorNumber = errno;
-        RemoveIfPresent(folderFd_, kTempFileName);
-        return FailureLine(fmt::format("cannot replace {}", PathOf(kFileName)), errorNumber);
+        RemoveIfPresent(folderFd_, names_.temp);
+        return FailureLine(fmt::format("cannot replace {}", PathOf(names_.file)), errorNumber);
     }
     currentText_ = text;
     ReachStep(SettingsFlushStep::FileReplaced);
@@ -153,7 +162,7 @@ std::optional<std::string> SettingsWriter::Save(const Values& values) {
     if (fsync(folderFd_) != 0) {
         return FailureLine(fmt::format("{} was replaced but the folder cannot be synced, so the "
                                        "change may not survive a power loss",
-                                       PathOf(kFileName)),
+                                       PathOf(names_.file)),
                            errno);
     }
     return std::nullopt;

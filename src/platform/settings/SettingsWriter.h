@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,9 +14,22 @@
 
 namespace platform {
 
+// The names of one written file and its companions; plain C strings because they go straight to
+// the *at() system calls.
+struct WrittenFileNames {
+    const char* file = settings_file::kFileName;
+    const char* temp = settings_file::kTempFileName;
+    const char* backup = settings_file::kBackupFileName;
+    const char* backupTemp = settings_file::kBackupTempFileName;
+    // What the failure lines call the file's content ("settings", "looks").
+    const char* what = "settings";
+};
+
 // The settings store's background writer: one thread that puts the values it is handed on disk,
 // so that the frame that changed a setting never waits for a disk. It is the only code that
-// writes the store's files after the store has opened, so saves never interleave.
+// writes the store's files after the store has opened, so saves never interleave. Other files
+// of the data folder that make the same promises (the looks file) use it too, with their own
+// names and a text made on the writer thread from what the main thread handed over.
 //
 // Every save is an atomic replace with its backup:
 //   1. the new file is written as settings.json.tmp and synced;
@@ -36,10 +50,14 @@ public:
         bool lastFailed = false;                       // whether the newest attempt failed
     };
 
-    // `currentText` is the good settings.json as it is on disk (it becomes the next backup), or
-    // nothing when there is no good file to keep.
+    using FileNames = WrittenFileNames;
+    // Makes the whole text of a save; called on the writer thread.
+    using TextMaker = std::function<std::string()>;
+
+    // `currentText` is the good file as it is on disk (it becomes the next backup), or nothing
+    // when there is no good file to keep.
     SettingsWriter(int folderFd, std::filesystem::path folder,
-                   std::optional<std::string> currentText);
+                   std::optional<std::string> currentText, FileNames names = {});
     // Finishes the save it was handed last, then stops the thread.
     ~SettingsWriter();
     SettingsWriter(const SettingsWriter&) = delete;
@@ -47,6 +65,8 @@ public:
 
     // Hands the values of `generation` over; returns at once.
     void Hand(settings_file::Values values, std::uint64_t generation);
+    // Hands over what makes the text of `generation`; returns at once.
+    void Hand(TextMaker makeText, std::uint64_t generation);
     // Waits until everything handed over has been written or has failed.
     void WaitUntilIdle();
     // What finished since the last call; nothing when no save finished.
@@ -54,17 +74,19 @@ public:
 
 private:
     struct Job {
-        settings_file::Values values;
+        TextMaker makeText;
         std::uint64_t generation = 0;
     };
 
     void Run();
-    // One save; returns the error line, or nothing when the values reached the disk.
-    std::optional<std::string> Save(const settings_file::Values& values);
+    // One save; returns the error line, or nothing when the text reached the disk.
+    std::optional<std::string> Save(const std::string& text);
     std::string PathOf(const char* name) const;
+    std::string FailureLine(const std::string& what, int errorNumber) const;
 
     const int folderFd_;
     const std::filesystem::path folder_;
+    const FileNames names_;
     // Touched by the writer thread only.
     std::optional<std::string> currentText_;
 

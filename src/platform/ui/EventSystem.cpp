@@ -169,7 +169,7 @@ void EventSystem::Update() {
     if (Current(GetWorld()) != this) {
         return;
     }
-    const Input* input = GetWorld().FindService<Input>();
+    const Input* input = GetWorld().ServiceFor<Input>(*this);
     if (input == nullptr) {
         return;
     }

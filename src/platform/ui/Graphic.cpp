@@ -4,6 +4,11 @@
 
 namespace platform {
 
+Color Graphic::DrawnColor() const {
+    return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
+            color.a * stateTint.a};
+}
+
 void Graphic::Awake() {
     EnsureRectTransform(GetGameObject()).ForgetComponents();
 }

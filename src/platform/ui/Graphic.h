@@ -12,6 +12,12 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // The tint a pressable widget's state lays over `color` (white: none). Drawing multiplies
+    // the two; set by the widget, never saved.
+    Color stateTint = Color::White();
+
+    // What is drawn: `color` times `stateTint`.
+    Color DrawnColor() const;
 
     void Awake() override;
 
@@ -19,6 +25,7 @@ public:
         c.Name("Graphic").Base<Component>();
         c.Field<&Graphic::color>("color");
         c.Field<&Graphic::raycastTarget>("raycastTarget");
+        c.Field<&Graphic::stateTint>("stateTint").NotSaved();
     }
 };
 

@@ -23,6 +23,14 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int32_t fillOrigin = 0;  // 0 fills from the left or bottom, 1 from the right or top
     bool preserveAspect = false;
+    // Shown instead of `sprite` while set: a pressable widget's state picture. Never saved.
+    Ref<Sprite> overrideSprite;
+
+    // What is drawn: `overrideSprite` when set, else `sprite`.
+    const Sprite* DrawnSprite() const {
+        const Sprite* shown = overrideSprite.Get();
+        return shown != nullptr ? shown : sprite.Get();
+    }
 
     // Always within [0, 1]: a value outside (also one read from content) counts as the
     // nearest end, and NaN as 0.
@@ -42,6 +50,7 @@ public:
         c.Field<&Image::fillOrigin>("fillOrigin");
         c.Field<&Image::preserveAspect>("preserveAspect");
         c.Field<&Image::fillAmount_>("fillAmount").SavedPrivate();
+        c.Field<&Image::overrideSprite>("overrideSprite").NotSaved();
     }
 
 private:

@@ -7,9 +7,9 @@ std::vector<TextRun> Text::Runs() const {
         if (text.empty()) {
             return {};
         }
-        return {TextRun{text, color, false}};
+        return {TextRun{text, DrawnColor(), false}};
     }
-    return ParseRichText(text, color);
+    return ParseRichText(text, DrawnColor());
 }
 
 }  // namespace platform

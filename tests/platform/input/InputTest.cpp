@@ -101,28 +101,35 @@ TEST_F(InputTest, AQuickTapWithinOneFrameStillShowsBeganThenEnded) {
     EXPECT_THAT(Phases(), IsEmpty());
 }
 
-TEST_F(InputTest, WhileThePointerIsCapturedOnlyItsHolderReadsTouchesAndButtons) {
+TEST_F(InputTest, WhileThePointerIsCapturedOnlyItsHolderReadsTouchesButtonsAndBack) {
     const int dialog = 0;
     const int otherOverlay = 0;
     script.TouchDown(1, {5, 5});
     script.MouseDown({7, 7});
     script.KeyDown(Key::Escape);
+    script.KeyDown(Key::P);
     input.CapturePointer(&dialog);
     world.Step();
     EXPECT_EQ(input.TouchCount(), 0);
     EXPECT_FALSE(input.GetMouseButtonDown());
     EXPECT_FALSE(input.GetMouseButton());
-    EXPECT_TRUE(input.GetKeyDown(Key::Escape));  // the back button is not the pointer's
+    // The back button goes with the pointer, so that it closes what covers the game.
+    EXPECT_FALSE(input.GetKeyDown(Key::Escape));
+    EXPECT_FALSE(input.GetKey(Key::Escape));
+    EXPECT_TRUE(input.Captured(&dialog).GetBackButtonDown());
+    EXPECT_TRUE(input.GetKeyDown(Key::P)) << "other keys are not captured";
     ASSERT_EQ(input.Captured(&dialog).Touches().size(), 1u);
     EXPECT_TRUE(input.Captured(&dialog).GetMouseButtonDown());
 
     input.ReleasePointer(&otherOverlay);  // not the holder: nothing changes
     EXPECT_TRUE(input.IsPointerCaptured());
     input.ReleasePointer(&dialog);
+    EXPECT_TRUE(input.GetKey(Key::Escape)) << "still held, and the game reads it again";
     world.Step();
     ASSERT_EQ(input.TouchCount(), 1);  // the finger is still down and the game reads it again
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_TRUE(input.GetMouseButton());
+    EXPECT_FALSE(input.GetKeyDown(Key::Escape)) << "it went down while the dialog held it";
 }
 
 TEST_F(InputTest, FingersKeepTheOrderTheyWentDownIn) {

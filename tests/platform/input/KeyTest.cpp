@@ -6,7 +6,7 @@ namespace platform {
 namespace {
 
 TEST(Key, NamesReadBackAsTheSameKey) {
-    for (int k = int(Key::Escape); k <= int(Key::F12); ++k) {
+    for (int k = int(Key::Escape); k <= int(Key::RightControl); ++k) {
         Key key = static_cast<Key>(k);
         EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
     }

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "TempFolder.h"
 #include "platform/base/Log.h"
@@ -87,6 +89,45 @@ TEST(LinksTest, ALinkReachesTheHandlerAsOneArgumentWithoutAnyShell) {
     EXPECT_FALSE(fs::exists(folder.Path() / "INJECTED"));
     EXPECT_THAT(links.Opened(), ElementsAre(link));
     EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+// The state letter of a process in /proc ('Z' for one that ended and was never reaped), or 0
+// once it is gone.
+char ProcessState(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+        return 0;
+    }
+    const size_t state = line.rfind(')') + 2;
+    return state < line.size() ? line[state] : 0;
+}
+
+TEST(LinksTest, AHandlerThatEndsIsReapedWithoutWaitingForTheNextLink) {
+    testsupport::TempFolder folder{"links-test"};
+    const fs::path handler = folder.Path() / "handler";
+    std::ofstream(handler) << "#!/bin/sh\n"
+                              "echo $$ > \"$0.pid.tmp\"\n"
+                              "mv \"$0.pid.tmp\" \"$0.pid\"\n";
+    fs::permissions(handler, fs::perms::owner_all);
+
+    Links links(Links::Handler::Desktop, handler.string());
+    ASSERT_TRUE(links.Open("https://example.com/"));
+    const fs::path pidFile = handler.string() + ".pid";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(pidFile) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string pid = ReadFile(pidFile);
+    while (!pid.empty() && pid.back() == '\n') {
+        pid.pop_back();
+    }
+    ASSERT_FALSE(pid.empty());
+    // Nothing else happens to the service: the ended handler goes all the same.
+    while (ProcessState(pid) != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ProcessState(pid), 0) << "the handler " << pid << " is left as a zombie";
 }
 
 TEST(LinksTest, AHandlerThatCannotStartIsOneErrorLineAndNothingCountsAsOpened) {

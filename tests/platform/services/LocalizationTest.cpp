@@ -91,6 +91,19 @@ TEST(Localization, ABrokenFileIsRefusedWithItsNameAndTheOldTranslationsStay) {
     };
     const Case cases[] = {
         {R"({"format": 2, "terms": {}})", "not a translations file of format 1"},
+        // A format that is not a whole number is no format at all.
+        {R"({"format": ""})", "not a translations file of format 1"},
+        {R"({"format": "1", "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": 1e30, "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": -1e30, "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": 1.5, "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": 18446744073709551617, "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": [1], "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": {"v": 1}, "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": null, "terms": {}})", "not a translations file of format 1"},
+        {R"({"format": true, "terms": {}})", "not a translations file of format 1"},
+        {R"({"terms": {}})", "not a translations file of format 1"},
+        {R"([1])", "not a translations file of format 1"},
         {R"({"format": 1, "languages": "en", "terms": {}})", "must be a list"},
         {R"({"format": 1, "languages": [3], "terms": {}})", "a language code"},
         {R"({"format": 1, "terms": {"A": "text"}})", "the term \"A\" must map languages"},

@@ -161,6 +161,26 @@ INSTANTIATE_TEST_SUITE_P(
                          return base;
                      },
                      kOldValue, "settings.json is not a regular file"},
+        // Without a lock file left by an earlier run, none is made in a folder the store
+        // cannot use.
+        UnusableCase{"SettingsFileIsAFolderAndNoLockFileIsThere",
+                     [](const fs::path& base) {
+                         SaveTwoGenerations(base);
+                         fs::remove(MainFile(base));
+                         fs::remove(base / settings_file::kLockFileName);
+                         fs::create_directory(MainFile(base));
+                         return base;
+                     },
+                     kOldValue, "settings.json is not a regular file"},
+        UnusableCase{"SettingsFileIsAFifoAndNoLockFileIsThere",
+                     [](const fs::path& base) {
+                         SaveTwoGenerations(base);
+                         fs::remove(MainFile(base));
+                         fs::remove(base / settings_file::kLockFileName);
+                         mkfifo(MainFile(base).c_str(), 0644);
+                         return base;
+                     },
+                     kOldValue, "settings.json is not a regular file"},
         UnusableCase{"SettingsFileLinksToADevice",
                      [](const fs::path& base) {
                          SaveTwoGenerations(base);
@@ -176,6 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                          SaveTwoGenerations(folder);
                          chmod(folder.c_str(), 0777);
                          chmod((folder / settings_file::kLockFileName).c_str(), 0666);
+                         chmod(MainFile(folder).c_str(), 0);
+                         return folder;
+                     },
+                     kOldValue, "settings.json cannot be read (Permission denied)", true},
+        UnusableCase{"SettingsFileCannotBeReadAndNoLockFileIsThere",
+                     [](const fs::path& base) {
+                         const fs::path folder = base / "data";
+                         SaveTwoGenerations(folder);
+                         fs::remove(folder / settings_file::kLockFileName);
+                         chmod(folder.c_str(), 0777);
                          chmod(MainFile(folder).c_str(), 0);
                          return folder;
                      },

@@ -19,7 +19,9 @@ public:
         : window_(std::move(window)), events_(*window_) {}
 
     void Poll(std::vector<InputEvent>& events) override { events_.Poll(events); }
-    void Present(const FrameBuffer& frame) override { window_->Present(frame); }
+    void Present(const FrameBuffer& frame, std::span<const PixelBounds> changed) override {
+        window_->Present(frame, changed);
+    }
     void PresentAgain() override { window_->PresentAgain(); }
     bool QuitRequested() const override { return events_.QuitRequested(); }
 

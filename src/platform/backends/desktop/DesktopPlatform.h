@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -12,6 +13,7 @@ namespace platform {
 
 class AudioBackend;
 class FrameBuffer;
+struct PixelBounds;
 class WebTransport;
 
 // The game's window: it shows the finished frames and is the source of the player's input.
@@ -23,8 +25,9 @@ public:
         glm::ivec2 contentSize{1080, 1920};  // the game's screen, in pixels
     };
 
-    // Shows `frame` (of the content size) in the window, bars around it.
-    virtual void Present(const FrameBuffer& frame) = 0;
+    // Shows `frame` (of the content size) in the window, bars around it. Only the `changed`
+    // areas of it differ from the frame given last (none: all of it may differ).
+    virtual void Present(const FrameBuffer& frame, std::span<const PixelBounds> changed) = 0;
     // For a frame that changed nothing: the window keeps showing the frame given last.
     virtual void PresentAgain() = 0;
     // The player closed the window (or the system asked the app to quit).

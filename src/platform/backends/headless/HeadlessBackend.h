@@ -4,13 +4,13 @@
 
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/FramePlatform.h"
+#include "platform/core/World.h"
 #include "platform/render/FrameComposer.h"
 
 namespace platform {
 
 class Input;
 class TextRasterizer;
-class World;
 
 // A run without a display: every frame is drawn offscreen, by the same renderer as the window,
 // into a frame buffer of the world's screen size; input comes from whatever source `input`
@@ -24,7 +24,6 @@ class HeadlessBackend : public FramePlatform {
 public:
     HeadlessBackend(World& world, Input& input, TextRasterizer* fonts,
                     std::filesystem::path dataFolder, FrameRenderer::Options options = {});
-    ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
@@ -38,10 +37,12 @@ public:
     const FrameBuffer& LastFrame() const { return composer_.Frame(); }
 
 private:
-    World& world_;
     SilentAudioBackend audio_;
     Input& input_;
     FrameComposer composer_;
+    ServiceAttachment inputAttachment_;
+    ServiceAttachment audioAttachment_;
+    FramePlatformAttachment frameAttachment_;
 };
 
 }  // namespace platform

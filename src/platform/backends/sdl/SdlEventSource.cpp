@@ -40,6 +40,10 @@ Key SdlEventSource::KeyFromSdl(int keycode, int scancode) {
             return Key::UpArrow;
         case SDLK_DOWN:
             return Key::DownArrow;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
         default:
             return Key::Unknown;
     }

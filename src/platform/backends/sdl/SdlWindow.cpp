@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -40,7 +41,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     // which would press a button twice; and the mouse must not turn into touches either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window's surface is the display server's own shared picture, not a texture that a
+    // GPU (or a software GL standing in for one) draws whole every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Talk only to the display server the environment names (SDL_VIDEODRIVER still decides
     // when set), so that a missing one is not followed by noise from trying the other.
     if (EnvironmentSet("DISPLAY") != EnvironmentSet("WAYLAND_DISPLAY")) {
@@ -67,27 +70,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 90, 160);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (w->renderer_ == nullptr) {
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (w->renderer_ == nullptr) {
+    // The window's own surface, which SDL keeps between frames: a frame that changed a few
+    // areas redraws and sends only those, so the window costs what the frame drew.
+    if (SDL_GetWindowSurface(w->window_) == nullptr) {
         problem = std::string("the window cannot be drawn in: ") + SDL_GetError();
         return nullptr;
     }
+    w->watching_ = true;
     SDL_AddEventWatch(&SdlWindow::WatchEvents, w.get());
     return w;
 }
 
 SdlWindow::~SdlWindow() {
-    if (renderer_ != nullptr) {
+    if (watching_) {
         SDL_DelEventWatch(&SdlWindow::WatchEvents, this);
     }
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
+    if (picture_ != nullptr) {
+        SDL_FreeSurface(picture_);
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -110,9 +109,7 @@ glm::ivec2 SdlWindow::WindowSize() const {
 
 glm::ivec2 SdlWindow::DrawableSize() const {
     glm::ivec2 size(0);
-    if (SDL_GetRendererOutputSize(renderer_, &size.x, &size.y) != 0) {
-        return WindowSize();
-    }
+    SDL_GetWindowSizeInPixels(window_, &size.x, &size.y);
     return size;
 }
 
@@ -120,34 +117,25 @@ Letterbox SdlWindow::CurrentLetterbox() const {
     return Letterbox::Fit(DrawableSize(), contentSize_);
 }
 
-void SdlWindow::Present(const FrameBuffer& frame) {
+void SdlWindow::Present(const FrameBuffer& frame, std::span<const PixelBounds> changed) {
     if (frame.Width() <= 0 || frame.Height() <= 0) {
         return;
     }
-    if (texture_ == nullptr || textureSize_ != glm::ivec2(frame.Width(), frame.Height())) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        // RGBA32 names the byte order R, G, B, A on every machine: the frame buffer's own.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     frame.Width(), frame.Height());
-        textureSize_ = {frame.Width(), frame.Height()};
-        if (texture_ == nullptr) {
-            return;
-        }
+    lastFrame_ = &frame;
+    const bool sameFrameSize = shownFrameSize_ == glm::ivec2(frame.Width(), frame.Height());
+    if (changed.empty() || !sameFrameSize || !Show(frame, changed)) {
+        Show(frame, {});
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride());
-    Show();
 }
 
 void SdlWindow::PresentAgain() {
-    if (texture_ == nullptr) {
+    if (lastFrame_ == nullptr) {
         return;
     }
     if (!pictureLost_.load() && DrawableSize() == shownDrawableSize_) {
         return;  // still on screen
     }
-    Show();
+    Show(*lastFrame_, {});
 }
 
 int SdlWindow::WatchEvents(void* self, SDL_Event* event) {
@@ -170,16 +158,65 @@ int SdlWindow::WatchEvents(void* self, SDL_Event* event) {
     return 1;
 }
 
-void SdlWindow::Show() {
+bool SdlWindow::Show(const FrameBuffer& frame, std::span<const PixelBounds> changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return true;  // nothing to draw in; the next frame tries again
+    }
+    const glm::ivec2 drawable(surface->w, surface->h);
+    const bool whole = changed.empty() || pictureLost_.load() || drawable != shownDrawableSize_ ||
+                       picture_ == nullptr;
+    if (!whole) {
+        // Only the changed areas: scaled into the kept picture, then sent.
+        std::vector<SDL_Rect> rects;
+        for (const PixelBounds& area : changed) {
+            const PixelBounds done = ScaleArea(frame, area, ScaledPictureOf(drawable));
+            if (!done.IsEmpty()) {
+                rects.push_back({done.x0, done.y0, done.x1 - done.x0, done.y1 - done.y0});
+            }
+        }
+        for (SDL_Rect& rect : rects) {
+            SDL_Rect copy = rect;
+            SDL_BlitSurface(picture_, &rect, surface, &copy);
+        }
+        if (!rects.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+        }
+        return true;
+    }
+    if (!changed.empty()) {
+        return false;  // the caller shows the whole frame
+    }
     pictureLost_.store(false);
-    shownDrawableSize_ = DrawableSize();
-    const Letterbox box = Letterbox::Fit(DrawableSize(), textureSize_);
-    const SDL_Rect where{int(std::lround(box.origin.x)), int(std::lround(box.origin.y)),
-                         int(std::lround(box.size.x)), int(std::lround(box.size.y))};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
-    SDL_RenderPresent(renderer_);
+    shownDrawableSize_ = drawable;
+    shownFrameSize_ = {frame.Width(), frame.Height()};
+    if (picture_ == nullptr || picture_->w != drawable.x || picture_->h != drawable.y) {
+        if (picture_ != nullptr) {
+            SDL_FreeSurface(picture_);
+        }
+        // RGBA32 names the byte order R, G, B, A on every machine: the frame buffer's own.
+        picture_ =
+            SDL_CreateRGBSurfaceWithFormat(0, drawable.x, drawable.y, 32, SDL_PIXELFORMAT_RGBA32);
+        if (picture_ == nullptr) {
+            return true;
+        }
+        SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);  // copied, never blended
+    }
+    SDL_FillRect(picture_, nullptr, SDL_MapRGBA(picture_->format, 0, 0, 0, 255));
+    ScaleArea(frame, {0, 0, frame.Width(), frame.Height()}, ScaledPictureOf(drawable));
+    SDL_BlitSurface(picture_, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    return true;
+}
+
+ScaledPicture& SdlWindow::ScaledPictureOf(glm::ivec2 drawable) {
+    const Letterbox box = Letterbox::Fit(drawable, shownFrameSize_);
+    scaled_.rgba = static_cast<uint8_t*>(picture_->pixels);
+    scaled_.width = picture_->w;
+    scaled_.height = picture_->h;
+    scaled_.origin = box.origin;
+    scaled_.size = box.size;
+    return scaled_;
 }
 
 }  // namespace platform

@@ -2,23 +2,25 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "platform/backends/sdl/Letterbox.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/FrameBuffer.h"
+#include "platform/render/FrameScaler.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace platform {
 
 // The game's window: phone-shaped, resizable and high-density aware. It shows frames of the
-// game's screen (its content size) letterboxed, through a streaming texture the frame buffer's
-// pixels are copied into as they are.
+// game's screen (its content size) letterboxed, scaled into the window's own surface, which
+// it keeps between frames: a frame that changed a few areas redraws and sends only those.
 class SdlWindow {
 public:
     struct Options {
@@ -34,11 +36,12 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Shows `frame` (of the content size) in the window, bars around it.
-    void Present(const FrameBuffer& frame);
+    // Shows `frame` (of the content size) in the window, bars around it. Only the `changed`
+    // areas are redrawn when the window holds the frame before (none: all of it is). The frame
+    // must live on while the window shows it: a resize redraws it from there.
+    void Present(const FrameBuffer& frame, std::span<const PixelBounds> changed);
     // For a frame that changed nothing: the window keeps showing the frame given last, which
-    // is shown again (without uploading its pixels) only when the window lost it, being
-    // exposed, shown or resized since.
+    // is shown again only when the window lost it, being exposed, shown or resized since.
     void PresentAgain();
 
     // Where the picture is in the window now (it follows resizes).
@@ -51,13 +54,18 @@ public:
 
 private:
     SdlWindow() = default;
-    void Show();
+    // Redraws the changed areas (false when the whole picture must be drawn instead), or the
+    // whole picture when `changed` is empty.
+    bool Show(const FrameBuffer& frame, std::span<const PixelBounds> changed);
+    ScaledPicture& ScaledPictureOf(glm::ivec2 drawable);
     static int WatchEvents(void* self, ::SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    glm::ivec2 textureSize_{0};
+    SDL_Surface* picture_ = nullptr;  // the frame scaled to the window, in the frame's format
+    ScaledPicture scaled_;
+    const FrameBuffer* lastFrame_ = nullptr;
+    glm::ivec2 shownFrameSize_{0};
+    bool watching_ = false;
     glm::ivec2 contentSize_{0};
     bool videoStarted_ = false;
     // Set when the window's picture may have been lost; SDL may call its event watch from
