@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -144,7 +145,11 @@ int Start(int argc, char** argv) {
     hostOptions.presentation = HostOptions::Presentation::Page;
     hostOptions.screenSize = options.screenSize;
     hostOptions.language = options.language;
-    hostOptions.renderThreads = renderThreads;
+    // The page's threads are its workers, started with the page (PTHREAD_POOL_SIZE): at most
+    // four draw, so that the drawing, the picture decoders and the rest fit in them.
+    hostOptions.renderThreads =
+        renderThreads > 0 ? renderThreads
+                          : std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
     hostOptions.adBehaviour = options.adBehaviour;
     if (!options.adViewerChosen && !fixed) {
         hostOptions.adBehaviour.viewer = platform::AdViewer::Player;

@@ -70,12 +70,12 @@ WebPage::WebPage(World& world, Input& input, InputSource* extra, TextRasterizer*
       extra_(extra),
       audio_(std::make_unique<WebAudioBackend>()),
       composer_(world, fonts, std::move(dataFolder), options.renderer),
-      options_(options) {
+      options_(options),
+      inputAttachment_(world, input),
+      audioAttachment_(world, static_cast<AudioBackend&>(*audio_)),
+      frameAttachment_(world, *this) {
     current = this;
     input_.SetSource(this);
-    world_.SetService<Input>(&input_);
-    world_.SetService<AudioBackend>(audio_.get());
-    world_.SetFramePlatform(this);
     if (options_.fixedWidth > 0 && options_.fixedHeight > 0) {
         world_.GetScreen().SetSize(options_.fixedWidth, options_.fixedHeight);
         dressup_web_fix_screen(options_.fixedWidth, options_.fixedHeight);
@@ -83,12 +83,6 @@ WebPage::WebPage(World& world, Input& input, InputSource* extra, TextRasterizer*
 }
 
 WebPage::~WebPage() {
-    if (world_.GetFramePlatform() == this) {
-        world_.SetFramePlatform(nullptr);
-    }
-    if (world_.FindService<AudioBackend>() == audio_.get()) {
-        world_.SetService<AudioBackend>(nullptr);
-    }
     input_.SetSource(nullptr);
     if (current == this) {
         current = nullptr;

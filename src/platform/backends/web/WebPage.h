@@ -8,6 +8,7 @@
 
 #include "platform/backends/web/WebAudioBackend.h"
 #include "platform/core/FramePlatform.h"
+#include "platform/core/World.h"
 #include "platform/input/InputSource.h"
 #include "platform/render/FrameComposer.h"
 
@@ -76,6 +77,9 @@ private:
     std::unique_ptr<WebAudioBackend> audio_;
     FrameComposer composer_;
     Options options_;
+    ServiceAttachment inputAttachment_;
+    ServiceAttachment audioAttachment_;
+    FramePlatformAttachment frameAttachment_;
     std::vector<InputEvent> pending_;
     bool resized_ = false;
     int width_ = 0;
