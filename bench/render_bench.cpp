@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backends/freetype/FreeTypeTextRasterizer.h"
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessFrameBackend.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -86,9 +86,9 @@ public:
         std::string problem;
         fonts = FreeTypeTextRasterizer::Open(FontFile("DejaVuSans.ttf"),
                                              FontFile("DejaVuSans-Oblique.ttf"), problem);
-        backend = std::make_unique<HeadlessBackend>(world, input, fonts.get(),
-                                                    std::filesystem::temp_directory_path(),
-                                                    FrameRenderer::Options{threads});
+        backend = std::make_unique<HeadlessFrameBackend>(world, input, fonts.get(),
+                                                         std::filesystem::temp_directory_path(),
+                                                         FrameRenderer::Options{threads});
         GameObject& cameraObject = world.CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
         cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
@@ -169,7 +169,7 @@ public:
     Input input{&script};
     World world;
     std::unique_ptr<FreeTypeTextRasterizer> fonts;
-    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<HeadlessFrameBackend> backend;
     Camera* camera = nullptr;
 };
 

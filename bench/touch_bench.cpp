@@ -5,7 +5,7 @@
 #include "framework/TouchScreen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -68,7 +68,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
-    platform::InputFramePlatform framePlatform{world, input};
+    platform::LogicOnlyFrameBackend frameBackend{world, input};
     TouchScreen* touchScreen = nullptr;
     EventCounter* counter = nullptr;
 };

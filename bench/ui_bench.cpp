@@ -4,7 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -79,7 +79,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
-    platform::InputFramePlatform framePlatform{world, input};
+    platform::LogicOnlyFrameBackend frameBackend{world, input};
 };
 
 // One frame with a finger held on an item button and moving a little each frame (within the

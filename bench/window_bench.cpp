@@ -27,18 +27,25 @@ fs::path DemoContent() {
     return fs::path(DRESSUP_SOURCE_DIR) / "content";
 }
 
+// The demo in a window on the real clock, with `data` as its data folder; offline, so that the
+// more-games text is not fetched from the web.
+app::HostOptions WindowOptions(const fs::path& data) {
+    app::HostOptions options;
+    options.contentDir = DemoContent();
+    options.dataDir = data;
+    options.clock = app::HostOptions::Clock::System;
+    options.presentation = app::HostOptions::Presentation::Window;
+    options.offline = true;
+    options.desktopLibrary = DRESSUP_DESKTOP_LIBRARY;
+    return options;
+}
+
 void BM_WindowStillFrame(benchmark::State& state) {
     Log::SetStderrEnabled(false);
     std::string pattern = (fs::temp_directory_path() / "window-bench-XXXXXX").string();
     const fs::path data = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
     {
-        app::HostOptions options;
-        options.contentDir = DemoContent();
-        options.dataDir = data;
-        options.clock = app::HostOptions::Clock::System;
-        options.presentation = app::HostOptions::Presentation::Window;
-        options.desktopLibrary = DRESSUP_DESKTOP_LIBRARY;
-        std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
+        std::unique_ptr<app::GameHost> host = app::GameHost::Create(WindowOptions(data));
         if (!host) {
             state.SkipWithError("no display to open a window on");
             return;
@@ -83,13 +90,7 @@ void BM_WindowLoadingFrame(benchmark::State& state) {
     std::string pattern = (fs::temp_directory_path() / "window-bench-XXXXXX").string();
     const fs::path data = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
     {
-        app::HostOptions options;
-        options.contentDir = DemoContent();
-        options.dataDir = data;
-        options.clock = app::HostOptions::Clock::System;
-        options.presentation = app::HostOptions::Presentation::Window;
-        options.desktopLibrary = DRESSUP_DESKTOP_LIBRARY;
-        std::unique_ptr<app::GameHost> host = app::GameHost::Create(options);
+        std::unique_ptr<app::GameHost> host = app::GameHost::Create(WindowOptions(data));
         if (!host) {
             state.SkipWithError("no display to open a window on");
             return;

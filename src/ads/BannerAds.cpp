@@ -1,5 +1,7 @@
 #include "ads/BannerAds.h"
 
+#include <algorithm>
+
 #include "ads/AdRequests.h"
 #include "ads/CarefulAdmobIniter.h"
 #include "framework/ProcessWide.h"
@@ -37,8 +39,11 @@ void BannerAds::CreateBanner(const std::string& id) {
     const platform::Screen& screen = GetWorld().GetScreen();
     const float safeWidth = screen.safeArea.z;
     const float widthPixels = safeWidth > 0.0f ? safeWidth : static_cast<float>(screen.width);
-    // Toward zero: 1000 pixels at a scale of 3 make 333 units.
-    const int width = static_cast<int>(widthPixels / network->DeviceScale());
+    // Toward zero: 1000 pixels at a scale of 3 make 333 units. Checked before it becomes an
+    // int: a scale near 0 makes a quotient that no int holds.
+    const float units = widthPixels / network->DeviceScale();
+    const int width =
+        units >= 0.0f ? static_cast<int>(std::min(units, float(kWidestBannerUnits))) : 0;
     const platform::AdSize size = network->AnchoredAdaptiveBannerSize(width);
     bannerView = network->CreateBanner(id, size, platform::AdPosition::Top);
     bannerView->LoadAd(FamilySafeAdRequest());

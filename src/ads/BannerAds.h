@@ -21,6 +21,9 @@ class BannerAds : public platform::Component {
 public:
     static constexpr const char* ADMOB_BANNER_ID_ANDROID = "ca-app-pub-4718203956281734/5937104826";
     static constexpr const char* ADMOB_BANNER_ID_IOS = "";
+    // Wider than any phone's screen (24576 pixels at the usual scale of 3): the banner's width
+    // in units is cut there, so that it always fits an int.
+    static constexpr int kWidestBannerUnits = 8192;
 
     static inline platform::Ref<BannerAds> instance;
     // The banner, once created.

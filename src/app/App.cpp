@@ -10,10 +10,10 @@
 #include "app/Automation.h"
 #include "app/ContentCheck.h"
 #include "app/GameHost.h"
-#include "app/ScreenSupport.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameComposer.h"
+#include "platform/render/PngWriter.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace app {
@@ -60,6 +60,19 @@ void LogDrawStats(const platform::DrawStats& stats) {
         stats.lastFramePixels);
 }
 
+// Writes `frame` to `file` as a PNG now (--screenshot-at-exit). Returns false, logged, when it
+// cannot.
+bool SaveFrame(const platform::FrameBuffer& frame, const std::filesystem::path& file) {
+    std::string error;
+    const platform::PixelImage image{frame.Width(), frame.Height(), frame.Bytes()};
+    if (!platform::WritePngFile(file, image, &error)) {
+        platform::Log::ErrorF("Cannot save the last frame: {}", error);
+        return false;
+    }
+    platform::Log::InfoF("Saved the last frame to {}", file.string());
+    return true;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -101,6 +114,7 @@ int RunApp(const AppOptions& options) {
     hostOptions.screenSize = options.screenSize;
     hostOptions.windowSize = options.windowSize;
     hostOptions.language = options.language;
+    hostOptions.offline = options.offline;
     hostOptions.adBehaviour = options.adBehaviour;
     if (!options.adViewerChosen && !options.headless) {
         // In a window a person sits in front of the ads: they close them.

@@ -146,6 +146,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
                    "Save the last frame drawn to this PNG file when the run ends");
     cli.add_flag("--stats", options.stats,
                  "When the run ends, log how many pixels were drawn per frame");
+    cli.add_flag("--offline", options.offline,
+                 "A window run fetches nothing from the network; a script answers its web "
+                 "fetches (web-answer) as in headless runs, which are always offline");
     cli.add_option_function<std::vector<std::string>>(
            "--ad",
            [&options](const std::vector<std::string>& settings) {

@@ -40,6 +40,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> screenshotAtExit;  // the last frame as a PNG file
     std::string language;  // "fr", "de"...; empty: the environment's language
     bool stats = false;    // a line of drawing statistics when the run ends
+    // A window run that reaches no network: web fetches end at once, with what a script's
+    // web-answer gives, as in headless runs (which are always offline).
+    bool offline = false;
 
     // The simulated ad network (--ad NAME=VALUE). Unless a viewer is chosen, a window's
     // full-screen ads wait for the player's close button and a headless run's are watched to

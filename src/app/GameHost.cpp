@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/Classes.h"
+#include "app/GameFonts.h"
 #include "app/OnDemandTextures.h"
 #include "app/ResourceLoaders.h"
-#include "app/ScreenSupport.h"
-#include "app/WindowRunner.h"
+#include "app/WindowFrameBackend.h"
 #include "looks/LookBook.h"
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessFrameBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/FrameComposer.h"
@@ -77,12 +77,12 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     }
     // The window opens first, so that a run without a display stops at once with one line.
     std::unique_ptr<platform::DesktopWindow> window;
-    platform::DesktopPlatform* desktop = nullptr;
+    platform::DesktopLibrary* desktop = nullptr;
     if (options.presentation == HostOptions::Presentation::Window) {
         AppOptions windowOptions;
         windowOptions.screenSize = options.screenSize;
         windowOptions.windowSize = options.windowSize;
-        window = WindowRunner::OpenWindow(windowOptions, options.desktopLibrary, desktop);
+        window = WindowFrameBackend::OpenWindow(windowOptions, options.desktopLibrary, desktop);
         if (!window) {
             return nullptr;
         }
@@ -135,8 +135,8 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     const bool inWindow = options.presentation == HostOptions::Presentation::Window;
     h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
                                                           : platform::Links::Handler::LogOnly);
-    h.webFetch_ =
-        std::make_unique<platform::WebFetch>(inWindow ? &desktop->Network() : options.pageNetwork);
+    platform::WebTransport* network = inWindow ? &desktop->Network() : options.pageNetwork;
+    h.webFetch_ = std::make_unique<platform::WebFetch>(options.offline ? nullptr : network);
     if (options.pageLinkOpener) {
         h.links_->SetOpener(options.pageLinkOpener);
     }
@@ -148,14 +148,14 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     switch (options.presentation) {
         case HostOptions::Presentation::Window:
             h.fonts_ = OpenGameFonts(options.contentDir);
-            h.window_ =
-                std::make_unique<WindowRunner>(world, h.input_, h.script_, *desktop,
-                                               std::move(window), h.fonts_.get(), options.dataDir);
+            h.window_ = std::make_unique<WindowFrameBackend>(world, h.input_, h.script_, *desktop,
+                                                             std::move(window), h.fonts_.get(),
+                                                             options.dataDir);
             h.composer_ = &h.window_->Composer();
             break;
         case HostOptions::Presentation::Headless:
             h.fonts_ = OpenGameFonts(options.contentDir);
-            h.headless_ = std::make_unique<platform::HeadlessBackend>(
+            h.headless_ = std::make_unique<platform::HeadlessFrameBackend>(
                 world, h.input_, h.fonts_.get(), options.dataDir,
                 platform::FrameRenderer::Options{options.renderThreads});
             h.composer_ = &h.headless_->Composer();
@@ -168,12 +168,12 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
             }
             break;
         case HostOptions::Presentation::None:
-            h.logicOnly_ = std::make_unique<platform::InputFramePlatform>(world, h.input_);
+            h.logicOnly_ = std::make_unique<platform::LogicOnlyFrameBackend>(world, h.input_);
             break;
     }
 
     // The simulated ad network, drawn over the frame and delivering at the start of each.
-    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour);
+    h.adNetwork_ = std::make_unique<platform::AdNetwork>(options.adBehaviour, options.adTiming);
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.adNetwork_));
     h.adNetwork_->DeliverAtFrameStart(world);
     h.adOverlay_ = std::make_unique<platform::AdNetworkOverlay>(world, *h.adNetwork_);

@@ -12,10 +12,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/ApplicationInfo.h"
+#include "platform/services/CallbackTiming.h"
 #include "platform/services/DeviceIdentity.h"
 #include "platform/services/GalleryPlugin.h"
 #include "platform/services/Links.h"
@@ -35,16 +36,16 @@ class AdNetwork;
 class AdNetworkOverlay;
 class FrameComposer;
 class PixelDecodePool;
-class HeadlessBackend;
+class HeadlessFrameBackend;
 class FreeTypeTextRasterizer;
-class FramePlatform;
+class FrameBackend;
 class TextRasterizer;
 }  // namespace platform
 
 namespace app {
 
 class GameHost;
-class WindowRunner;
+class WindowFrameBackend;
 
 // What a run is built from.
 struct HostOptions {
@@ -57,11 +58,11 @@ struct HostOptions {
         Window,    // a phone-shaped window: drawn, shown, with sound and the mouse as a finger
         Headless,  // drawn offscreen (captures still write files), silent, input from scripts
         None,      // nothing drawn: the game's logic only (tests, the content checker)
-        Page,      // shown by the embedder's frame platform (the web page), made by makePage
+        Page,      // shown by the embedder's frame backend (the web page), made by makePage
     };
-    // A Page run's frame platform, made once the services are attached: it attaches itself to
+    // A Page run's frame backend, made once the services are attached: it attaches itself to
     // the world (input, sound, the frame platform) and sets `composer` to the one it draws with.
-    using PageFactory = std::function<std::unique_ptr<platform::FramePlatform>(
+    using PageFactory = std::function<std::unique_ptr<platform::FrameBackend>(
         GameHost& host, platform::TextRasterizer* fonts, platform::FrameComposer*& composer)>;
 
     std::filesystem::path contentDir = "content";
@@ -76,11 +77,15 @@ struct HostOptions {
     std::filesystem::path desktopLibrary;
     int renderThreads = 0;  // 0 picks from the machine's cores
     std::string language;   // "fr", "de"...; empty: the environment's language
+    // A window that reaches no network (tests, benchmarks); other runs are always offline.
+    bool offline = false;
     // Classes beyond the game's own (a test's probes); the game's are always registered.
     std::function<void(platform::ClassRegistry&)> registerExtraClasses = {};
-    // How the simulated ad network behaves.
+    // How the simulated ad network behaves, and when it calls back (free-running for the
+    // thread tests).
     platform::AdNetworkBehaviour adBehaviour = {};
-    // A Page run: its frame platform, the network its web fetch goes through (null: offline),
+    platform::CallbackTiming adTiming = platform::CallbackTiming::Clocked;
+    // A Page run: its frame backend, the network its web fetch goes through (null: offline),
     // and what opens its links (null: they are only logged).
     PageFactory makePage = {};
     platform::WebTransport* pageNetwork = nullptr;
@@ -116,7 +121,8 @@ public:
     platform::AdNetwork& AdNetwork() { return *adNetwork_; }
     // Links open in the desktop's browser from a window; other runs only log and record them.
     platform::Links& LinkService() { return *links_; }
-    // A window fetches from the network; other runs are offline, so that they repeat exactly.
+    // A window fetches from the network unless it is offline; other runs are offline, so that
+    // they repeat exactly.
     platform::WebFetch& Web() { return *webFetch_; }
     // The phone's other services.
     platform::LocalClock& Clock() { return *clock_; }
@@ -163,10 +169,10 @@ private:
     platform::ScreenshotPackage screenshots_;
     std::vector<std::unique_ptr<platform::ServiceAttachment>> services_;
     std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
-    std::unique_ptr<WindowRunner> window_;
-    std::unique_ptr<platform::HeadlessBackend> headless_;
-    std::unique_ptr<platform::FramePlatform> page_;
-    std::unique_ptr<platform::InputFramePlatform> logicOnly_;
+    std::unique_ptr<WindowFrameBackend> window_;
+    std::unique_ptr<platform::HeadlessFrameBackend> headless_;
+    std::unique_ptr<platform::FrameBackend> page_;
+    std::unique_ptr<platform::LogicOnlyFrameBackend> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
     // After the presentation, whose frame the ads are drawn over.
     std::unique_ptr<platform::AdNetwork> adNetwork_;

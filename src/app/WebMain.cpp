@@ -18,7 +18,7 @@
 #include "app/GameHost.h"
 #include "platform/backends/web/WebDataFolder.h"
 #include "platform/backends/web/WebNetwork.h"
-#include "platform/backends/web/WebPage.h"
+#include "platform/backends/web/WebFrameBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
@@ -39,7 +39,7 @@ struct WebRun {
     platform::WebNetwork network;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<AutomationRunner> automation;
-    platform::WebPage* page = nullptr;
+    platform::WebFrameBackend* page = nullptr;
     std::unique_ptr<platform::WebDataFolder> data;
     bool over = false;
 };
@@ -160,17 +160,17 @@ int Start(int argc, char** argv) {
     };
     hostOptions.makePage = [&r, fixed](GameHost& host, platform::TextRasterizer* fonts,
                                        platform::FrameComposer*& composer) {
-        platform::WebPage::Options pageOptions;
+        platform::WebFrameBackend::Options pageOptions;
         pageOptions.renderer.threads = host.Options().renderThreads;
         if (fixed) {
             pageOptions.fixedWidth = r.options.screenSize.width;
             pageOptions.fixedHeight = r.options.screenSize.height;
         }
-        auto page = std::make_unique<platform::WebPage>(host.World(), host.Input(), &host.Script(),
+        auto page = std::make_unique<platform::WebFrameBackend>(host.World(), host.Input(), &host.Script(),
                                                         fonts, host.Options().dataDir, pageOptions);
         r.page = page.get();
         composer = &page->Composer();
-        return std::unique_ptr<platform::FramePlatform>(std::move(page));
+        return std::unique_ptr<platform::FrameBackend>(std::move(page));
     };
     r.host = GameHost::Create(hostOptions);
     if (!r.host) {

@@ -32,8 +32,10 @@ platform::Task moreGamesloader::LoadUrl() {
     while (!request->IsDone()) {
         co_await platform::NextFrame{};
     }
-    // The button may have gone while the fetch ran.
-    if (MoreGames* button = mg.Get()) {
+    // The button may have gone while the fetch ran. Nothing received (offline, a time-out, a
+    // body over the cap) is no link: the designer's link stays.
+    MoreGames* button = mg.Get();
+    if (button != nullptr && request->Received()) {
         button->url = request->Text();
     }
 }

@@ -10,8 +10,9 @@ namespace game {
 
 // Replaces the link of the MoreGames on the same object, on the first frame, with the text of
 // a small file on the web: the file's whole content, exactly as received (line breaks and an
-// error page's body included; nothing received gives the empty text). The link service refuses
-// a text that is not a link of an allowed scheme when the button is pressed.
+// error page's body included). When nothing is received (offline, no server, a time-out, a
+// body over the cap) the designer's link stays. The link service refuses a text that is not a
+// link of an allowed scheme when the button is pressed.
 class moreGamesloader : public platform::Component {
 public:
     // The web address of the plain-text file that holds the more-games link.

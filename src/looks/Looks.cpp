@@ -481,6 +481,14 @@ void Looks::QueuePicture(const Ref<GameObject>& pictureDoll, std::shared_ptr<con
     pictureJobs.push_back({pictureDoll, ToWornState(*look, nullptr), image});
 }
 
+void Looks::RepaintPictures() {
+    for (Painted& entry : painted) {
+        entry.look = nullptr;
+    }
+    RefreshCards();
+    PaintDollCards();
+}
+
 void Looks::PaintDollCards() {
     const LookBook* book = GetWorld().OptionalService<LookBook>();
     for (size_t i = 0; i < dollCardTemplates.size() && i < dollCardPictures.size(); ++i) {

@@ -120,6 +120,9 @@ public:
     size_t PicturesWaiting() const { return pictureJobs.size(); }
     // Takes the next waiting picture now; false when none waits.
     bool TakeNextPicture();
+    // Takes every card's picture again (in the frames to come), as after the pictures' content
+    // changed.
+    void RepaintPictures();
 
     static void Reflect(platform::ClassBuilder<Looks>& c) {
         c.Name("Looks").Base<CheckedComponent>();

@@ -5,10 +5,12 @@
 // objects by hand. Frames last 1/4 s unless a test says otherwise, so that times add up
 // exactly.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
@@ -37,7 +39,8 @@ inline platform::AdNetworkBehaviour TestBehaviour() {
 struct AdsGame {
     explicit AdsGame(platform::AdNetworkBehaviour behaviour = TestBehaviour(),
                      platform::DevicePlatform device = platform::DevicePlatform::Android,
-                     const std::filesystem::path& dataDir = {}) {
+                     const std::filesystem::path& dataDir = {},
+                     platform::CallbackTiming timing = platform::CallbackTiming::Clocked) {
         app::HostOptions options;
         options.contentDir = folder.Path() / "content";
         std::filesystem::create_directories(options.contentDir);
@@ -46,6 +49,7 @@ struct AdsGame {
         options.frameDuration = kFrame;
         options.platform = device;
         options.adBehaviour = std::move(behaviour);
+        options.adTiming = timing;
         host = app::GameHost::Create(options);
         if (!host) {
             throw std::runtime_error("the game host could not be built");
@@ -65,6 +69,20 @@ struct AdsGame {
         while (World().Time().gameTime + 1e-9 < seconds) {
             Step();
         }
+    }
+    // With a free-running network: steps frames, a millisecond of real time apart, until
+    // `done` holds or five seconds have passed; returns whether it holds.
+    template <typename Condition>
+    bool StepUntilReal(Condition done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return false;
+            }
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     template <typename T>
     T& Add(const std::string& objectName) {

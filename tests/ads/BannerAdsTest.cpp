@@ -28,7 +28,11 @@ TEST(BannerAdsTest, TheBannerIsAsWideAsTheSafeAreaInUnitsCutTowardZero) {
                           {1080, 3.0f, 360},
                           {0, 3.0f, 360},
                           {1080, 2.625f, 411},
-                          {999, 1.0f, 999}};
+                          {999, 1.0f, 999},
+                          // A scale no phone has: the width still fits an int, as wide as a
+                          // banner can be.
+                          {1080, 1e-45f, BannerAds::kWidestBannerUnits},
+                          {1080, 0.0f, BannerAds::kWidestBannerUnits}};
     for (const Case& c : cases) {
         auto behaviour = TestBehaviour();
         behaviour.deviceScale = c.scale;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "CallbackFramePlatform.h"
+#include "CallbackFrameBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/FrameBuffer.h"
 #include "platform/render/ScreenCapture.h"
@@ -41,7 +41,7 @@ protected:
     platform::World world;
     platform::ScriptedInputSource script;
     platform::Input input{&script};
-    platform::InputFramePlatform framePlatform{world, input};
+    platform::LogicOnlyFrameBackend frameBackend{world, input};
 };
 
 TEST_F(AutomationRunnerTest, InputCommandsFeedTheirEventsFrameByFrame) {
@@ -78,7 +78,7 @@ TEST_F(AutomationRunnerTest, ScreenshotSavesTheNextDrawnFrameThroughTheCaptureSe
     world.SetService(&capture);
     platform::FrameBuffer frame(4, 2);
     bool drawing = true;
-    testsupport::CallbackFramePlatform platform(
+    testsupport::CallbackFrameBackend platform(
         world, {.beginFrame = [this] { input.Poll(); },
                 .drawFrame =
                     [&] {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "LocalHttpServer.h"
 #include "app/GameHost.h"
 #include "platform/backends/sdl/Letterbox.h"
 #include "platform/base/Log.h"
@@ -152,11 +153,12 @@ class WindowRun : public ::testing::Test {
 protected:
     WindowRun() { WriteWindowContent(folder / "content"); }
 
-    // The arguments of a run of the test scene on a 108 x 192 screen for a few frames.
+    // The arguments of a run of the test scene on a 108 x 192 screen for a few frames, offline
+    // as every window run under test is.
     std::string Arguments(const std::string& shot) const {
         return fmt::format(
-            " --content {} --scene Window --screen 108x192 --window-size 216x384 --frames 5"
-            " --data-dir {} --screenshot-at-exit {}",
+            " --offline --content {} --scene Window --screen 108x192 --window-size 216x384"
+            " --frames 5 --data-dir {} --screenshot-at-exit {}",
             Quoted(folder / "content"), Quoted(folder / "data"), Quoted(folder / shot));
     }
 
@@ -191,6 +193,67 @@ TEST_F(WindowRun, PlaysInAWindowAndShowsTheSamePictureAsAHeadlessRun) {
                                 Arguments("headless.png"))),
               0);
     EXPECT_EQ(ReadPicture(folder / "headless.png").Bytes(), window.Bytes());
+}
+
+// A scene with a more-games button whose loader fetches `url`.
+void WriteMoreGamesScene(const std::filesystem::path& content, const std::string& url) {
+    std::ofstream(content / "Scenes" / "MoreGames.json") << fmt::format(R"({{
+  "format": 1,
+  "objects": [
+    {{ "id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [ {{ "id": 2, "class": "Camera" }} ] }},
+    {{ "id": 3, "name": "BtnMoreGames",
+       "components": [
+         {{ "id": 4, "class": "MoreGames", "fields": {{ "url": "https://example.com/designers" }} }},
+         {{ "id": 5, "class": "moreGamesloader", "fields": {{ "url": "{}" }} }}
+       ] }}
+  ]
+}})",
+                                                                        url);
+}
+
+TEST_F(WindowRun, AnOfflineWindowFetchesNothingAndAScriptAnswersItsFetches) {
+    if (Shell("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    }
+    testing_support::LocalHttpServer server;
+    server.Serve("/more-games.txt", {200, "https://example.com/from-the-web", {}, true, false});
+    const std::string url = server.Url("/more-games.txt");
+    WriteMoreGamesScene(folder / "content", url);
+    auto run = [&](const std::string& options, const std::string& script) {
+        std::ofstream(folder / "run.script", std::ios::trunc) << script;
+        return Shell(fmt::format(
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a {} {} --content {} "
+            "--scene MoreGames --screen 108x192 --window-size 108x192 --data-dir {} --script {} "
+            "> {} 2>&1",
+            Quoted(DRESSUP_APP_PATH), options, Quoted(folder / "content"), Quoted(folder / "data"),
+            Quoted(folder / "run.script"), Quoted(folder / "run.log")));
+    };
+    auto linkIn = [](const nlohmann::json& dump) {
+        for (const nlohmann::json& object : dump["objects"]) {
+            for (const nlohmann::json& component : object["components"]) {
+                if (component["class"] == "MoreGames") {
+                    return component["fields"]["url"]["value"];
+                }
+            }
+        }
+        return nlohmann::json("no MoreGames");
+    };
+
+    ASSERT_EQ(run("--offline", "web-answer " + url + " https://example.com/answered\n" +
+                                   "wait-frames 5\ndump " + (folder / "offline.json").string() +
+                                   "\nquit\n"),
+              0)
+        << testing::ReadText(folder / "run.log");
+    EXPECT_EQ(linkIn(testing::ReadJson(folder / "offline.json")), "https://example.com/answered");
+    EXPECT_EQ(server.RequestsServed(), 0) << testing::ReadText(folder / "run.log");
+
+    // The same window online reaches the server: the run above would have seen a fetch.
+    ASSERT_EQ(run("", "wait-seconds 3\ndump " + (folder / "online.json").string() + "\nquit\n"), 0)
+        << testing::ReadText(folder / "run.log");
+    EXPECT_EQ(server.RequestsServed(), 1);
+    EXPECT_EQ(linkIn(testing::ReadJson(folder / "online.json")),
+              "https://example.com/from-the-web");
 }
 
 TEST_F(WindowRun, WithoutASoundDeviceItSaysSoInOneLineOfItsOwn) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "CallbackFramePlatform.h"
+#include "CallbackFrameBackend.h"
 #include "diagnostics/DesktopKeyToggle.h"
 #include "diagnostics/FpsDisplay.h"
 #include "effects/AxisRotator.h"
@@ -110,7 +110,7 @@ TEST_F(FrameRate, OnGuiDrawsTheRateOnTheScreen) {
     world.GetScreen().SetSize(1080, 1920);
     world.CreateObject("Fps").AddComponent<FpsDisplay>();
     platform::GuiDrawList& labels = world.Storage<platform::GuiDrawList>();
-    testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { labels.Clear(); }});
+    testsupport::CallbackFrameBackend platform(world, {.drawFrame = [&] { labels.Clear(); }});
     Frame(0.125);
     ASSERT_EQ(labels.Labels().size(), 1u);
     EXPECT_EQ(labels.Labels()[0].text, "FPS:0");
@@ -125,14 +125,14 @@ struct KeyToggle : Clocked {
     platform::Input input{&keys};
     platform::DeviceIdentity identity;
     FpsDisplay* display = nullptr;
-    std::unique_ptr<testsupport::CallbackFramePlatform> platform_;
+    std::unique_ptr<testsupport::CallbackFrameBackend> platform_;
 
     KeyToggle() {
         world.SetService(&input);
         world.SetService(&identity);
-        platform_ = std::make_unique<testsupport::CallbackFramePlatform>(
+        platform_ = std::make_unique<testsupport::CallbackFrameBackend>(
             world,
-            testsupport::CallbackFramePlatform::Steps{.beginFrame = [this] { input.Poll(); }});
+            testsupport::CallbackFrameBackend::Steps{.beginFrame = [this] { input.Poll(); }});
         GameObject& object = world.CreateObject("Diagnostics");
         display = &object.AddComponent<FpsDisplay>();
         object.AddComponent<DesktopKeyToggle>().target =

@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -135,7 +135,7 @@ public:
     World world;
     ScriptedInputSource script;
     Input input{&script};
-    platform::InputFramePlatform framePlatform{world, input};
+    platform::LogicOnlyFrameBackend frameBackend{world, input};
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;

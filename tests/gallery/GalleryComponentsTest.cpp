@@ -272,6 +272,40 @@ TEST_F(GalleryComponentsTest, EnablingAgainNeverSubscribesTwiceAndADisabledPopup
     EXPECT_EQ(Package().exportSucceeded.Count(), 0u);
 }
 
+TEST_F(GalleryComponentsTest, AFolderOrPrefixThatWouldLeaveTheDataFolderIsNamedAndNothingCaptured) {
+    struct Case {
+        const char* folderName;
+        const char* filePrefix;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"../Screenshots", "Screenshot_", "the folder \"../Screenshots\""},
+        {"/tmp", "Screenshot_", "the folder \"/tmp\""},
+        {"Screenshots", "../../Screenshot_", "the file prefix \"../../Screenshot_\""},
+        {"Screenshots", "../", "the file prefix \"../\""},
+    };
+    for (const Case& c : cases) {
+        auto& manager =
+            rig.world.CreateObject("Capture").AddComponent<platform::ScreenshotCaptureManager>();
+        manager.folderName = c.folderName;
+        manager.filePrefix = c.filePrefix;
+        LogCapture log;
+        manager.Capture();
+        rig.Step();
+        rig.WriteCaptures();
+        EXPECT_THAT(
+            log.Errors(),
+            ElementsAre(::testing::AllOf(
+                ::testing::HasSubstr(std::string("ScreenshotCaptureManager on \"Capture\": ") +
+                                     c.named + " would leave the data folder"),
+                ::testing::HasSubstr("nothing is captured"))))
+            << c.filePrefix;
+        EXPECT_THAT(PngFilesIn(rig.Data().parent_path()), IsEmpty()) << c.filePrefix;
+        rig.world.Destroy(manager.GetGameObject());
+        rig.Step();
+    }
+}
+
 TEST_F(GalleryComponentsTest, WithoutThePermissionTheManagerRunsItsPermissionFailureCalls) {
     rig.Host().Identity().SetPlatform(DevicePlatform::Android);
     ScreenPopupLocalize& localize = MakeStatusPopup();

@@ -105,7 +105,10 @@ TEST(WebLinksTest, EveryLinkHasTheFormItsStoreExpectsAndTheLinkServiceOpensIt) {
 
 // A more-games button with its loader in a world with the link and web services.
 struct MoreGamesButton {
-    explicit MoreGamesButton(std::string fileUrl) {
+    explicit MoreGamesButton(std::string fileUrl,
+                             WebFetch::Network network = WebFetch::Network::Online,
+                             platform::WebFetchLimits limits = {})
+        : web(network == WebFetch::Network::Online ? &curl : nullptr, limits) {
         platform::GameObject& object = world.CreateObject("BtnMoreGames");
         button = &object.AddComponent<MoreGames>();
         button->url = kDesignersLink;
@@ -123,7 +126,7 @@ struct MoreGamesButton {
     static constexpr const char* kDesignersLink = "https://example.com/designers-more-games";
     Links links{Links::Handler::LogOnly};
     platform::CurlWebTransport curl;
-    WebFetch web{&curl};
+    WebFetch web;
     World world;
     platform::ServiceAttachment attachedLinks{world, links};
     platform::ServiceAttachment attachedWeb{world, web};
@@ -154,17 +157,45 @@ TEST(WebLinksTest, TheLoaderGivesTheButtonTheFetchedTextExactlyAsReceived) {
     }
 }
 
-TEST(WebLinksTest, AFetchWithoutAServerLeavesTheEmptyLinkWhichIsRefused) {
-    MoreGamesButton more(LocalHttpServer::UrlWithoutServer("/more-games.txt"));
-    for (int frame = 0; frame < 20000 && !more.button->url.empty(); ++frame) {
+TEST(WebLinksTest, AFetchThatReceivesNothingKeepsTheDesignersLink) {
+    struct Case {
+        const char* name;
+        WebFetch::Network network;
+        platform::WebFetchLimits limits;
+        LocalHttpServer::Response response;  // status 0: no server at all
+    };
+    platform::WebFetchLimits quick;
+    quick.totalTimeout = std::chrono::milliseconds(200);
+    platform::WebFetchLimits small;
+    small.maxBodyBytes = 16;
+    const Case cases[] = {
+        {"no server", WebFetch::Network::Online, {}, {0, "", {}, true, false}},
+        {"a time-out", WebFetch::Network::Online, quick, {200, "https://late", {}, true, true}},
+        {"a body over the cap",
+         WebFetch::Network::Online,
+         small,
+         {200, "https://example.com/a-link-longer-than-sixteen-bytes", {}, true, false}},
+        {"offline", WebFetch::Network::Offline, {}, {0, "", {}, true, false}},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        server.Serve("/more-games.txt", c.response);
+        const std::string url = c.response.status == 0
+                                    ? LocalHttpServer::UrlWithoutServer("/more-games.txt")
+                                    : server.Url("/more-games.txt");
+        LogCapture log;
+        MoreGamesButton more(url, c.network, c.limits);
+        for (int frame = 0; frame < 20000 && !log.Contains("nothing received"); ++frame) {
+            more.world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(log.Contains("nothing received")) << c.name;
         more.world.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(more.button->url, MoreGamesButton::kDesignersLink) << c.name;
+        more.button->open();
+        EXPECT_THAT(more.links.Opened(), ElementsAre(MoreGamesButton::kDesignersLink)) << c.name;
+        EXPECT_THAT(log.Errors(), IsEmpty()) << c.name;
     }
-    EXPECT_EQ(more.button->url, "");
-    LogCapture log;
-    more.button->open();
-    EXPECT_THAT(more.links.Opened(), IsEmpty());
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Refusing to open the link \"\"")));
 }
 
 TEST(WebLinksTest, APressBeforeTheFetchHasEndedOpensTheDesignersLink) {

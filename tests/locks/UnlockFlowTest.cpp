@@ -33,8 +33,9 @@ using ::testing::IsEmpty;
 // "Canvas", the unlock dialog (also the wait's dialog) with its two buttons, a progress bar,
 // and two lock overlays.
 struct Locks : AdsGame {
-    explicit Locks(platform::AdNetworkBehaviour behaviour = Instant(), bool withRewardedAds = true)
-        : AdsGame(std::move(behaviour)) {
+    explicit Locks(platform::AdNetworkBehaviour behaviour = Instant(), bool withRewardedAds = true,
+                   platform::CallbackTiming timing = platform::CallbackTiming::Clocked)
+        : AdsGame(std::move(behaviour), platform::DevicePlatform::Android, {}, timing) {
         platform::World& w = World();
         GameObject& canvas = w.CreateObject("Canvas");
         dialog = &w.CreateObject("DialogUnlock", &canvas);
@@ -229,6 +230,36 @@ TEST(UnlockFlowTest, ClosingTheVideoEarlyLeavesTheItemLockedAndTheOverlayPressab
     EXPECT_EQ(game.Key("Lock3index_group0"), 0);
     EXPECT_TRUE(game.lock3->IsActiveSelf());
     EXPECT_TRUE(game.LockPressable(game.lock3));
+}
+
+TEST(UnlockFlowTest, AnEndedWaitHidesTheDialogUnlocksNothingAndShowsNoVideoLater) {
+    Locks game(ReadyAfter(0.0));
+    PressLockAndWatch(game);
+    game.Step(2);
+    game.wait->EndWait();
+    EXPECT_FALSE(game.dialog->IsActiveSelf());
+    EXPECT_TRUE(game.yes->interactable);
+    EXPECT_FALSE(game.dialog->GetComponent<platform::Animator>()->GetBool("inDownload"));
+    EXPECT_EQ(game.bar->GetFillAmount(), 0.0f);
+    game.Step(4 * 12);  // past the first check and the time-out
+    EXPECT_FALSE(game.Network().ShownFullScreen().has_value());
+    EXPECT_EQ(game.Key("Lock3index_group0"), 0);
+    game.wait->EndWait();  // with no wait under way: nothing to end
+    EXPECT_FALSE(game.dialog->IsActiveSelf());
+}
+
+TEST(UnlockFlowTest, AWatchedVideoUnlocksWithAFreeRunningNetwork) {
+    auto behaviour = ReadyAfter(0.0);
+    behaviour.initializeDelay = 0.02;
+    behaviour.loadLatency = 0.03;
+    behaviour.adSeconds = 0.1;
+    Locks game(behaviour, true, platform::CallbackTiming::FreeRunning);
+    ASSERT_TRUE(
+        game.StepUntilReal([] { return CarefulRewardAdmobAds::instance->IsReadyToShow(); }));
+    game.locks->BtnLock(Ref<GameObject>(game.lock3));
+    game.locks->BtnReward();
+    EXPECT_TRUE(game.StepUntilReal([&] { return game.Key("Lock3index_group0") == 1; }));
+    EXPECT_FALSE(game.dialog->IsActiveSelf());
 }
 
 TEST(UnlockFlowTest, WithoutAVideoTheItemIsUnlockedAtTheTenSecondCheck) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../dressup/DressUpFixture.h"
+#include "LooksFixture.h"
 #include "looks/LookBook.h"
 #include "looks/Looks.h"
 #include "platform/base/Log.h"
@@ -20,32 +20,13 @@ namespace {
 
 using platform::GameObject;
 using platform::Ref;
+using testing::AddLooks;
 using testing::DressUpRig;
 using testing::json;
 
 class LooksScreenTest : public ::testing::Test {
 protected:
-    LooksScreenTest() {
-        json card = {{"id", 950},
-                     {"name", "LookCard"},
-                     {"children", json::array({{{"id", 951}, {"name", "Label"}},
-                                               {{"id", 952}, {"name", "BtnDelete"}}})}};
-        json panel = {{"id", 940}, {"name", "PanelLooks"}, {"children", json::array({card})}};
-        json popup = {{"id", 960}, {"name", "PopupDeleteLookQ"}};
-        json looks = {{"id", 900},
-                      {"name", "Looks"},
-                      {"components", json::array({{{"id", 901},
-                                                   {"class", "Looks"},
-                                                   {"fields",
-                                                    {{"keepLastLook", true},
-                                                     {"panelLooks", {{"ref", 940}}},
-                                                     {"lookCard0", {{"ref", 950}}},
-                                                     {"lookCardsPerRow", 4},
-                                                     {"popupDeleteLookQ", {{"ref", 960}}}}}}})},
-                      {"children", json::array({panel, popup})}};
-        rig.scene["objects"].push_back(looks);
-        rig.ScreenFields()["looks"] = {{"ref", 901}};
-    }
+    LooksScreenTest() { AddLooks(rig); }
 
     void Start() {
         ASSERT_TRUE(rig.Load());

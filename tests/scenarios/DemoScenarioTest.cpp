@@ -281,19 +281,23 @@ quit
     EXPECT_GT(Distance(MeanColour(before, 540, 480, 8), MeanColour(after, 540, 480, 8)), 40.0);
 }
 
-TEST(DemoScenario, WithoutAnAnswerFromTheWebTheMoreGamesButtonRefusesItsEmptyLink) {
+TEST(DemoScenario, WithoutAnAnswerFromTheWebTheMoreGamesButtonOpensTheDesignersLink) {
     TempFolder out;
     const std::string script = std::string(kPickDoll) + R"script(
 press BtnReset
 wait-frames 2
 press BtnMoreGamesBanner
-expect-log Refusing to open the link ""
+press BtnMoreGamesBanner
 dump $OUT/links.json
 quit
 )script";
     ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
     nlohmann::json links = nlohmann::json::parse(ReadText(out.Path() / "links.json"));
-    EXPECT_EQ(links["linksOpened"], nlohmann::json::array());
+    const std::string designers =
+        "https://play.google.com/store/apps/developer?id=Tarnwick%20Games";
+    EXPECT_EQ(links["linksOpened"], nlohmann::json::array({designers, designers}));
+    EXPECT_EQ(CountLines(ReadText(out.Path() / "run.log"), "[error]"), 0)
+        << ReadText(out.Path() / "run.log");
 }
 
 TEST(DemoContent, PassesTheCheckerCleanAndABrokenCopyFailsWithTheExactLine) {

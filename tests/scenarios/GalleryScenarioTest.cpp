@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,28 @@ quit
     EXPECT_EQ(FieldOf(after, "Camera", "GameDressUp", "msg"), "ScreenSuccessed");
     EXPECT_EQ(ReadText(out.Path() / "run.log").find("[error]"), std::string::npos)
         << ReadText(out.Path() / "run.log");
+}
+
+TEST(GalleryScenario, OnAndroidAGalleryFileThatIsAFifoNeitherHoldsTheGameUpNorCountsAsSaved) {
+    TempFolder out;
+    fs::create_directories(out.Path() / "data");
+    ASSERT_EQ(mkfifo((out.Path() / "data/gallery.json").c_str(), 0644), 0);
+    const std::string script = std::string(kPickDoll) + R"script(
+press BtnSave
+wait-captures
+wait-seconds 4.2
+expect-object PopupScreenshot active
+dump $OUT/after.json
+quit
+)script";
+    ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
+    // The save timed out, as on a phone whose gallery does not take the picture.
+    const nlohmann::json after = nlohmann::json::parse(ReadText(out.Path() / "after.json"));
+    EXPECT_EQ(FieldOf(after, "Camera", "GameDressUp", "msg"), "ScreenFailed");
+    const std::string log = ReadText(out.Path() / "run.log");
+    EXPECT_EQ(CountLines(log, "[error]"), 1) << log;
+    EXPECT_EQ(CountLines(log, "gallery.json is not a regular file"), 1) << log;
+    EXPECT_TRUE(fs::is_fifo(out.Path() / "data/gallery.json"));
 }
 
 TEST(GalleryScenario, OnAndroidTheCameraButtonAsksForThePermissionThenExports) {

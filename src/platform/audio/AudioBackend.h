@@ -20,7 +20,7 @@ struct VoiceId {
 enum class PlayMode { Once, Loop };
 
 // Where sound goes: the audio device, or nowhere in headless runs. Attached to the world as a
-// service (ServiceAttachment(world, backend), held by the frame platform that opened it); audio
+// service (ServiceAttachment(world, backend), held by the frame backend that opened it); audio
 // sources find it there. The world's teardown stops its sources, so a backend stays attached
 // until the world is gone, or its attachment goes before the backend does.
 class AudioBackend {

@@ -87,6 +87,7 @@ void Log::RemoveSink(int id) {
 
 LogCapture::LogCapture() {
     sinkId_ = Log::AddSink([this](LogLevel level, std::string_view line) {
+        std::lock_guard lock(mutex_);
         lines_.push_back({level, std::string(line)});
     });
     LogState& s = State();
@@ -100,27 +101,37 @@ LogCapture::~LogCapture() {
     Log::SetStderrEnabled(stderrWasEnabled_);
 }
 
-std::vector<std::string> LogCapture::Errors() const {
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+std::vector<std::string> LogCapture::TextsAt(LogLevel level) const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& l : lines_) {
-        if (l.level == LogLevel::Error) {
+        if (l.level == level) {
             out.push_back(l.text);
         }
     }
     return out;
+}
+
+std::vector<std::string> LogCapture::Errors() const {
+    return TextsAt(LogLevel::Error);
 }
 
 std::vector<std::string> LogCapture::Infos() const {
-    std::vector<std::string> out;
-    for (const auto& l : lines_) {
-        if (l.level == LogLevel::Info) {
-            out.push_back(l.text);
-        }
-    }
-    return out;
+    return TextsAt(LogLevel::Info);
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
     for (const auto& l : lines_) {
         if (l.text.find(fragment) != std::string::npos) {
             return true;

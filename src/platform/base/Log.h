@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,9 @@ struct LogLine {
     std::string text;
 };
 
-// Collects the lines written while it lives, and keeps them off stderr; for tests.
+// Collects the lines written while it lives, and keeps them off stderr; for tests. Lines may
+// come from a service's thread while the test reads them: every read is a copy, taken under
+// the capture's lock.
 class LogCapture {
 public:
     LogCapture();
@@ -58,13 +61,16 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogLine>& Lines() const { return lines_; }
+    std::vector<LogLine> Lines() const;
     std::vector<std::string> Errors() const;
     std::vector<std::string> Infos() const;
     bool Contains(std::string_view fragment) const;
-    void Clear() { lines_.clear(); }
+    void Clear();
 
 private:
+    std::vector<std::string> TextsAt(LogLevel level) const;
+
+    mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
     int sinkId_ = 0;
     bool stderrWasEnabled_ = true;

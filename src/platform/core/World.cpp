@@ -707,8 +707,8 @@ void World::Step() {
 
     // Input first, so that everything the frame runs sees the same touches and keys; then the
     // callbacks other threads handed over, before any game code of the frame.
-    if (framePlatform_ != nullptr) {
-        framePlatform_->BeginFrame();
+    if (frameBackend_ != nullptr) {
+        frameBackend_->BeginFrame();
     }
     for (auto& [id, service] : clockedServices_) {
         service(time_);
@@ -731,8 +731,8 @@ void World::Step() {
     }
     // The picture of the state Update, the tasks and LateUpdate left; OnGUI's labels come on
     // top of it in FinishFrame.
-    if (framePlatform_ != nullptr) {
-        framePlatform_->DrawFrame();
+    if (frameBackend_ != nullptr) {
+        frameBackend_->DrawFrame();
     }
     {
         // The immediate-mode GUI's calls have no world argument; they record into this one's.
@@ -758,8 +758,8 @@ void World::Step() {
     }
     // Last: overlays and captures see everything the frame did, and presenting may wait for
     // the display.
-    if (framePlatform_ != nullptr) {
-        framePlatform_->FinishFrame();
+    if (frameBackend_ != nullptr) {
+        frameBackend_->FinishFrame();
     }
     inFrame_ = false;
 }

@@ -12,7 +12,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TaskScheduler.h"
@@ -132,8 +132,8 @@ public:
 
     // The window or headless run that reads input, draws and presents each frame; not owned,
     // null for a world that steps logic only.
-    void SetFramePlatform(FramePlatform* platform) { framePlatform_ = platform; }
-    FramePlatform* GetFramePlatform() const { return framePlatform_; }
+    void SetFrameBackend(FrameBackend* platform) { frameBackend_ = platform; }
+    FrameBackend* GetFrameBackend() const { return frameBackend_; }
 
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
 
@@ -265,7 +265,7 @@ private:
     std::vector<std::pair<int, ClockedService>> clockedServices_;
     int nextClockedServiceId_ = 1;
     std::atomic<double> gameTimeForOtherThreads_{0.0};
-    FramePlatform* framePlatform_ = nullptr;
+    FrameBackend* frameBackend_ = nullptr;
     SettingsStore* settings_ = nullptr;
     Screen screen_;
     std::unordered_map<std::type_index, void*> services_;
@@ -328,25 +328,25 @@ private:
     void* service_;
 };
 
-// Makes a frame platform the world's while it lives; when destroyed it lets go of it, if it is
-// still the world's. A frame platform holds one of these beside its ServiceAttachments.
-class FramePlatformAttachment {
+// Makes a frame backend the world's while it lives; when destroyed it lets go of it, if it is
+// still the world's. A frame backend holds one of these beside its ServiceAttachments.
+class FrameBackendAttachment {
 public:
-    FramePlatformAttachment(World& world, FramePlatform& platform)
+    FrameBackendAttachment(World& world, FrameBackend& platform)
         : world_(world), platform_(&platform) {
-        world_.SetFramePlatform(platform_);
+        world_.SetFrameBackend(platform_);
     }
-    ~FramePlatformAttachment() {
-        if (world_.GetFramePlatform() == platform_) {
-            world_.SetFramePlatform(nullptr);
+    ~FrameBackendAttachment() {
+        if (world_.GetFrameBackend() == platform_) {
+            world_.SetFrameBackend(nullptr);
         }
     }
-    FramePlatformAttachment(const FramePlatformAttachment&) = delete;
-    FramePlatformAttachment& operator=(const FramePlatformAttachment&) = delete;
+    FrameBackendAttachment(const FrameBackendAttachment&) = delete;
+    FrameBackendAttachment& operator=(const FrameBackendAttachment&) = delete;
 
 private:
     World& world_;
-    FramePlatform* platform_;
+    FrameBackend* platform_;
 };
 
 template <typename F>

@@ -12,9 +12,9 @@
 namespace platform {
 
 // The player's input as one frame sees it: touches, the mouse and keys, read once at the start
-// of the frame. The frame platform attaches it to its World and polls it as each frame begins:
+// of the frame. The frame backend attaches it to its World and polls it as each frame begins:
 //
-//   ServiceAttachment inputAttachment_{world, input};   // a member of the frame platform
+//   ServiceAttachment inputAttachment_{world, input};   // a member of the frame backend
 //   void BeginFrame() override { input_.Poll(); }
 //
 // Anything that happens twice within one frame (a button that goes down and up, a finger that

@@ -37,6 +37,8 @@ struct AdRecord {
 enum class Event { Loaded, FailedToLoad, Opening, FailedToShow, Closed, EarnedReward };
 
 struct AdNetworkCore {
+    explicit AdNetworkCore(CallbackTiming timing) : thread(timing) {}
+
     // Main thread.
     AdNetworkBehaviour behaviour;
     bool mediationPartnerStarted = false;
@@ -383,7 +385,8 @@ void RewardedAd::Destroy() {
 
 // ---- the network ---------------------------------------------------------------------------
 
-AdNetwork::AdNetwork(AdNetworkBehaviour behaviour) : core_(std::make_shared<AdNetworkCore>()) {
+AdNetwork::AdNetwork(AdNetworkBehaviour behaviour, CallbackTiming timing)
+    : core_(std::make_shared<AdNetworkCore>(timing)) {
     core_->behaviour = std::move(behaviour);
 }
 

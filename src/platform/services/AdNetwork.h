@@ -12,6 +12,7 @@
 
 #include "platform/services/AdNetworkBehaviour.h"
 #include "platform/services/AdRequest.h"
+#include "platform/services/CallbackTiming.h"
 
 namespace platform {
 
@@ -147,6 +148,9 @@ private:
 // at once (an opening, a failed show), inside the call that caused it. So a handler must not
 // touch the scene: it writes atomics or posts to the world's main-thread queue. And since the
 // clock alone decides the frame, a headless run with the same script repeats exactly.
+// Free-running (CallbackTiming::FreeRunning), it calls back at real times from its thread
+// whatever the main thread does, and the frames' clock is not its own: so that the thread tests
+// show to ThreadSanitizer what a handler shares with the main thread.
 //
 // Loads fail, with a message, when the network is not initialised yet, when the ad unit id is
 // not in the published form (see AdUnitId.h), and when the behaviour says there is no fill.
@@ -155,7 +159,8 @@ private:
 // at a time. What is up is drawn over the game and takes every touch (see AdNetworkOverlay).
 class AdNetwork {
 public:
-    explicit AdNetwork(AdNetworkBehaviour behaviour = {});
+    explicit AdNetwork(AdNetworkBehaviour behaviour = {},
+                       CallbackTiming timing = CallbackTiming::Clocked);
     // Stops the thread; events not yet delivered are dropped. Attached, it must go before the
     // world does.
     ~AdNetwork();
@@ -192,7 +197,7 @@ public:
 
     // ---- the clock ----
     // Moves the network's clock to `realTime` and delivers what is due by then; returns once it
-    // has. Attach calls it at the start of every frame.
+    // has. DeliverAtFrameStart calls it at the start of every frame. Free-running: nothing.
     void AdvanceTo(double realTime);
     double Now() const;
 

@@ -101,8 +101,12 @@ constexpr Setting kSettings[] = {
         float value = 0.0f;
         const char* end = v.data() + v.size();
         auto [stop, error] = std::from_chars(v.data(), end, value);
-        if (error != std::errc() || stop != end || !(value > 0.0f) || value > 16.0f) {
-            return fmt::format("{}: \"{}\" is not a number above 0 and at most 16", n, v);
+        if (error != std::errc() || stop != end ||
+            !(value >= AdNetworkBehaviour::kSmallestDeviceScale) ||
+            value > AdNetworkBehaviour::kLargestDeviceScale) {
+            return fmt::format("{}: \"{}\" is not a number from {} to {}", n, v,
+                               AdNetworkBehaviour::kSmallestDeviceScale,
+                               AdNetworkBehaviour::kLargestDeviceScale);
         }
         b.deviceScale = value;
         return {};

@@ -27,6 +27,9 @@ struct AdNetworkBehaviour {
     double adSeconds = 5.0;        // a full-screen ad plays this long before it can be closed
     double closeEarlyAfter = 2.0;  // when the viewer ClosesEarly
     float deviceScale = 3.0f;      // screen pixels per density-independent unit
+    // The scales a phone may have, low density to far beyond the densest screens.
+    static constexpr float kSmallestDeviceScale = 0.5f;
+    static constexpr float kLargestDeviceScale = 16.0f;
 };
 
 // Applies one setting by name, as the command line (--ad NAME=VALUE) and automation scripts
@@ -36,7 +39,7 @@ struct AdNetworkBehaviour {
 //   fill          yes | no                  load-error     the failed load's message
 //   show-error    a message, or "none"      viewer         watch | watch-closed-first |
 //   ad-seconds    seconds                                  close-early | player
-//   close-after   seconds                   device-scale   a number above 0
+//   close-after   seconds                   device-scale   a number from 0.5 to 16
 std::string ApplyAdSetting(AdNetworkBehaviour& behaviour, std::string_view name,
                            std::string_view value);
 

@@ -10,7 +10,8 @@ namespace {
 constexpr double kClockTolerance = 1e-9;
 }  // namespace
 
-CallbackThread::CallbackThread() : thread_([this] { Loop(); }) {}
+CallbackThread::CallbackThread(CallbackTiming timing)
+    : timing_(timing), thread_([this] { Loop(); }) {}
 
 CallbackThread::~CallbackThread() {
     {
@@ -22,12 +23,20 @@ CallbackThread::~CallbackThread() {
 }
 
 void CallbackThread::Schedule(double due, std::function<void()> callback) {
-    std::lock_guard lock(mutex_);
-    items_.push_back(Item{due, nextOrder_++, std::move(callback)});
-    std::push_heap(items_.begin(), items_.end(), RunsLater);
+    {
+        std::lock_guard lock(mutex_);
+        items_.push_back(Item{due, nextOrder_++, std::move(callback)});
+        std::push_heap(items_.begin(), items_.end(), RunsLater);
+    }
+    if (timing_ == CallbackTiming::FreeRunning) {
+        wake_.notify_one();  // it may be due before what the thread waits for
+    }
 }
 
 void CallbackThread::AdvanceTo(double now) {
+    if (timing_ == CallbackTiming::FreeRunning) {
+        return;
+    }
     std::unique_lock lock(mutex_);
     clock_ = std::max(clock_, now);
     // Nothing due: no need to wake the thread (most frames; a wake-up costs microseconds).
@@ -40,18 +49,47 @@ void CallbackThread::AdvanceTo(double now) {
 }
 
 double CallbackThread::Now() const {
+    if (timing_ == CallbackTiming::FreeRunning) {
+        return RealNow();  // touches nothing shared: no hand-over through the mutex
+    }
     std::lock_guard lock(mutex_);
     return clock_;
 }
 
+double CallbackThread::RealNow() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
 bool CallbackThread::HasDueItem() const {
-    return !items_.empty() && items_.front().due <= clock_ + kClockTolerance;
+    const double now = timing_ == CallbackTiming::FreeRunning ? RealNow() : clock_;
+    return !items_.empty() && items_.front().due <= now + kClockTolerance;
+}
+
+void CallbackThread::WaitForPass(std::unique_lock<std::mutex>& lock) {
+    wake_.wait(lock, [&] { return stop_ || passesAsked_ != passesDone_; });
+}
+
+void CallbackThread::WaitUntilDue(std::unique_lock<std::mutex>& lock) {
+    while (!stop_ && !HasDueItem()) {
+        if (items_.empty()) {
+            wake_.wait(lock);
+        } else {
+            const auto due =
+                start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(items_.front().due));
+            wake_.wait_until(lock, due);
+        }
+    }
 }
 
 void CallbackThread::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || passesAsked_ != passesDone_; });
+        if (timing_ == CallbackTiming::FreeRunning) {
+            WaitUntilDue(lock);
+        } else {
+            WaitForPass(lock);
+        }
         if (stop_) {
             break;
         }

@@ -1,5 +1,6 @@
 #include "platform/services/GalleryPlugin.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,11 +8,13 @@
 #include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/base/Log.h"
 #include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/settings/SettingsFolderIo.h"
 
 namespace platform {
 namespace {
@@ -21,12 +24,34 @@ constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n
 constexpr std::array<uint8_t, 12> kPngEnd = {0,   0,   0,    0,    'I',  'E',
                                              'N', 'D', 0xae, 0x42, 0x60, 0x82};
 
-nlohmann::json ReadGallery(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return nlohmann::json::array();
+// The list of pictures in the gallery file; nothing, with the reason in `unusable`, when the
+// file is one the plugin never reads or replaces (a folder, a FIFO, a device, one it may not
+// read). It is read as the settings store reads its own: without blocking, and never past the
+// limit.
+std::optional<nlohmann::json> ReadGallery(const std::filesystem::path& file,
+                                          std::string& unusable) {
+    const settings_io::ReadResult read =
+        settings_io::ReadBounded(AT_FDCWD, file.c_str(), GalleryPlugin::kMaximumFileBytes);
+    switch (read.status) {
+        case settings_io::ReadStatus::Missing:
+            return nlohmann::json::array();
+        case settings_io::ReadStatus::NotRegular:
+            unusable = fmt::format("{} is not a regular file", file.string());
+            return std::nullopt;
+        case settings_io::ReadStatus::Failed:
+            unusable = fmt::format("{} cannot be read ({})", file.string(),
+                                   settings_io::ErrnoText(read.errorNumber));
+            return std::nullopt;
+        case settings_io::ReadStatus::TooLarge:
+            Log::ErrorF(
+                "Gallery: {} is damaged (larger than {} bytes, so it was not read); starting a "
+                "new gallery",
+                file.string(), GalleryPlugin::kMaximumFileBytes);
+            return nlohmann::json::array();
+        case settings_io::ReadStatus::Ok:
+            break;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json document = nlohmann::json::parse(read.text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document["pictures"].is_array()) {
         Log::ErrorF("Gallery: {} is damaged; starting a new gallery", file.string());
         return nlohmann::json::array();
@@ -37,17 +62,19 @@ nlohmann::json ReadGallery(const std::filesystem::path& file) {
 // Replaces the gallery file whole, so that a crash leaves the old or the new list.
 bool WriteGallery(const std::filesystem::path& file, const nlohmann::json& pictures,
                   std::string& problem) {
+    const std::string text = nlohmann::json{{"format", 1}, {"pictures", pictures}}.dump(2) + "\n";
+    if (text.size() > GalleryPlugin::kMaximumFileBytes) {
+        problem = fmt::format("{} would pass its limit of {} bytes", file.string(),
+                              GalleryPlugin::kMaximumFileBytes);
+        return false;
+    }
     const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"format", 1}, {"pictures", pictures}}.dump(2) << "\n";
-        out.flush();
-        if (!out) {
-            problem = "cannot write " + temporary.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    // A leftover of any kind goes first: writing into a FIFO would wait for a reader for ever.
+    settings_io::RemoveIfPresent(AT_FDCWD, temporary.c_str());
+    if (const int errorNumber = settings_io::WriteSynced(AT_FDCWD, temporary.c_str(), text)) {
+        problem = fmt::format("cannot write {} ({})", temporary.string(),
+                              settings_io::ErrnoText(errorNumber));
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);
@@ -97,16 +124,24 @@ bool GalleryPlugin::AddImageToGallery(std::string_view absolutePath) {
 }
 
 bool GalleryPlugin::Register(const std::string& path) {
-    nlohmann::json pictures = ReadGallery(GalleryFile());
-    if (std::find(pictures.begin(), pictures.end(), path) != pictures.end()) {
+    std::string problem;
+    std::optional<nlohmann::json> pictures = ReadGallery(GalleryFile(), problem);
+    if (pictures && std::find(pictures->begin(), pictures->end(), path) != pictures->end()) {
+        problemReported_.clear();
         return true;
     }
-    pictures.push_back(path);
-    std::string problem;
-    if (!WriteGallery(GalleryFile(), pictures, problem)) {
-        Log::ErrorF("Gallery: cannot register {}: {}", path, problem);
+    if (pictures) {
+        pictures->push_back(path);
+    }
+    if (!pictures || !WriteGallery(GalleryFile(), *pictures, problem)) {
+        // The game asks again every half second: the same problem is one line.
+        if (problem != problemReported_) {
+            Log::ErrorF("Gallery: cannot register {}: {}", path, problem);
+            problemReported_ = problem;
+        }
         return false;
     }
+    problemReported_.clear();
     Log::InfoF("Gallery: added {}", path);
     return true;
 }
@@ -127,7 +162,9 @@ void GalleryPlugin::AnswerNormally() {
 
 std::vector<std::string> GalleryPlugin::Pictures() const {
     std::vector<std::string> out;
-    for (const nlohmann::json& picture : ReadGallery(GalleryFile())) {
+    std::string unusable;
+    for (const nlohmann::json& picture :
+         ReadGallery(GalleryFile(), unusable).value_or(nlohmann::json::array())) {
         if (picture.is_string()) {
             out.push_back(picture.get<std::string>());
         }

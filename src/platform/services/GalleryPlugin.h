@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +20,11 @@ class World;
 // "addImageToGallery" with the absolute path of a picture answers false while that file is not
 // complete on disk (missing, or a PNG file without its end), and otherwise registers it in the
 // gallery and answers true. The gallery is kept in the data folder, in gallery.json: the paths
-// registered, in order, each once.
+// registered, in order, each once. The file is read as the settings store reads its own: only a
+// regular file, opened without blocking, never past kMaximumFileBytes (a larger one is damaged
+// and the gallery starts afresh). A gallery file that is a folder, a FIFO or a device, or that
+// cannot be read, is left as it is: nothing is registered, the answer is false and one error
+// line says why, however often the game asks again.
 //
 // Scripts and tests can make it answer false a number of times first, or always, as a slow or
 // broken phone would.
@@ -28,6 +33,8 @@ public:
     static constexpr const char* kClassName = "com.tarnwick.androidscreenshot.MainActivity";
     static constexpr const char* kAddImageToGallery = "addImageToGallery";
     static constexpr const char* kGalleryFile = "gallery.json";
+    // Some forty thousand pictures' paths.
+    static constexpr std::size_t kMaximumFileBytes = 4 * 1024 * 1024;
 
     explicit GalleryPlugin(std::filesystem::path dataFolder);
 
@@ -56,6 +63,8 @@ private:
     int calls_ = 0;
     int falseAnswersLeft_ = 0;
     bool alwaysFalse_ = false;
+    // The last problem logged, until a picture is registered again.
+    std::string problemReported_;
 };
 
 // A class of the app's Android side, opened by name, as the game's code reaches it. Here the

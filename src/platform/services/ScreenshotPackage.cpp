@@ -28,10 +28,12 @@ void ScreenshotCaptureManager::Capture() {
     const std::string relative =
         folderName + "/" + filePrefix + FormatCompactDateTime(LocalClock::NowOf(world)) + ".png";
     if (!StaysInsideFolder(folderName) || !StaysInsideFolder(relative)) {
-        Log::ErrorF(
-            "{} on \"{}\": the folder \"{}\" would leave the data folder; nothing is "
-            "captured",
-            GetClass().name, GetGameObject().GetName(), folderName);
+        // The field at fault is named: the folder when it leaves on its own, else the prefix.
+        const bool folderLeaves = !StaysInsideFolder(folderName);
+        Log::ErrorF("{} on \"{}\": the {} \"{}\" would leave the data folder; nothing is captured",
+                    GetClass().name, GetGameObject().GetName(),
+                    folderLeaves ? "folder" : "file prefix",
+                    folderLeaves ? folderName : filePrefix);
         return;
     }
     auto* capture = world.ServiceFor<ScreenCapture>(*this);

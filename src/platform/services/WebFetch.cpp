@@ -162,7 +162,9 @@ std::string CheckWebAnswer(const ScriptArguments& arguments) {
 ServiceCommandOutcome RunWebAnswer(World& world, const ScriptArguments& arguments) {
     WebFetch* web = world.OptionalService<WebFetch>();
     if (web == nullptr || web->GetNetwork() != WebFetch::Network::Offline) {
-        return {"this run has no offline web to answer from (only headless runs have one)"};
+        return {
+            "this run has no offline web to answer from (only headless runs and --offline "
+            "window runs have one)"};
     }
     web->SetOfflineAnswer(arguments[0], arguments[1]);
     return {};

@@ -6,6 +6,8 @@
 
 // The few file operations the settings store makes in its folder, all relative to an open
 // folder descriptor so that a folder renamed or replaced under us is never written by path.
+// Other files the game keeps beside it (the gallery's) are read and written with them too,
+// by path from AT_FDCWD.
 namespace platform::settings_io {
 
 // What reading one of the store's files found.

@@ -5,7 +5,7 @@
 #include <set>
 #include <thread>
 
-#include "CallbackFramePlatform.h"
+#include "CallbackFrameBackend.h"
 #include "Recorder.h"
 
 using namespace platform;
@@ -54,7 +54,7 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrder) {
 TEST(Lifecycle, OneFrameRunsItsPhasesInOrder) {
     JournalScope j;
     World world;
-    testsupport::CallbackFramePlatform platform(
+    testsupport::CallbackFrameBackend platform(
         world, {
                    .beginFrame = [] { Recorder::Note("input"); },
                    .drawFrame = [] { Recorder::Note("render"); },
@@ -454,8 +454,8 @@ TEST(Lifecycle, AwakeThatDestroysItsObjectStopsTheRestOfTheWaking) {
 TEST(Lifecycle, CallbacksPostedFromOtherThreadsRunAfterInputBeforeStart) {
     JournalScope j;
     World world;
-    testsupport::CallbackFramePlatform platform(world,
-                                                {.beginFrame = [] { Recorder::Note("input"); }});
+    testsupport::CallbackFrameBackend platform(world,
+                                               {.beginFrame = [] { Recorder::Note("input"); }});
     world.CreateObject("o").AddComponent<Recorder>();
     j.Take();
     MainThreadQueue& queue = world.GetMainThreadQueue();

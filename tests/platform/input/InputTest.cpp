@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 
 namespace platform {
@@ -29,7 +29,7 @@ protected:
     ScriptedInputSource script;
     Input input{&script};
     World world;
-    platform::InputFramePlatform framePlatform{world, input};
+    platform::LogicOnlyFrameBackend frameBackend{world, input};
 };
 
 TEST_F(InputTest, ATouchGoesThroughItsPhasesFrameByFrame) {

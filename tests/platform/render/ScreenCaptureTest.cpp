@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "CallbackFramePlatform.h"
+#include "CallbackFrameBackend.h"
 #include "RenderTestSupport.h"
 #include "TempFolder.h"
 #include "platform/base/Log.h"
@@ -100,7 +100,7 @@ protected:
         world.GetScreen().SetSize(40, 30);
         camera->orthographicSize = 1.5f;  // still 10 pixels a unit
         drawing.emplace(world, &font, folder.Path(), FrameRenderer::Options{1});
-        platform.emplace(world, testsupport::CallbackFramePlatform::Steps{
+        platform.emplace(world, testsupport::CallbackFrameBackend::Steps{
                                     .drawFrame = [this] { drawing->DrawFrame(); },
                                     .finishFrame = [this] { drawing->FinishFrame(); }});
         red = &AddSolidSprite(10, 10, kWhite, {0, 0, 0});
@@ -126,7 +126,7 @@ protected:
     TempFolder folder{kFolderPrefix};
     SolidFont font;
     std::optional<FrameComposer> drawing;
-    std::optional<testsupport::CallbackFramePlatform> platform;
+    std::optional<testsupport::CallbackFrameBackend> platform;
     SpriteRenderer* red = nullptr;
     CaptureInFrame* asker = nullptr;
 };

@@ -9,7 +9,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/AdNetwork.h"
 
@@ -84,7 +84,7 @@ struct OverlayWorld {
     platform::World world{std::make_unique<platform::FixedTimeSource>(0.25)};
     platform::ScriptedInputSource script;
     platform::Input input{&script};
-    platform::InputFramePlatform frames{world, input};
+    platform::LogicOnlyFrameBackend frames{world, input};
     std::unique_ptr<AdNetwork> network;
     std::unique_ptr<AdNetworkOverlay> overlay;
 };

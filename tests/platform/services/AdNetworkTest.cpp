@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -350,6 +351,36 @@ TEST(AdNetworkWorldTest, AttachedItDeliversAtTheStartOfTheFrameThatReachesTheTim
         world.Step();
     }
     EXPECT_THAT(completedInFrame, ElementsAre(4u)) << "real time reaches 1 s in frame 4";
+}
+
+TEST(AdNetworkFreeRunningTest, ALoadAndAWatchedVideoCallBackFromItsThreadWithoutAnyClockMove) {
+    AdNetworkBehaviour behaviour = Quick();
+    behaviour.initializeDelay = 0.02;
+    behaviour.loadLatency = 0.05;
+    behaviour.adSeconds = 0.1;
+    AdNetwork ads(behaviour, platform::CallbackTiming::FreeRunning);
+    EventLog log;
+    auto waitFor = [](auto done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ads.Initialize({});
+    ASSERT_TRUE(waitFor([&] { return ads.IsInitialized(); }));
+    auto ad = ads.CreateRewarded(kUnit);
+    Subscribe(*ad, log);
+    ad->LoadAd(AdRequest{});
+    ASSERT_TRUE(waitFor([&] { return ad->IsLoaded(); }));
+    ad->Show();
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(log.mutex);
+        return log.lines.size() == 4;
+    }));
+    EXPECT_THAT(log.Take(), ElementsAre("loaded", "opening", "reward", "closed"));
+    std::lock_guard lock(log.mutex);
+    EXPECT_FALSE(log.onMainThread);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(AdSettingsTest, EachSettingTakesItsValues) {
     EXPECT_EQ(b.closeEarlyAfter, 1.5);
     EXPECT_EQ(ApplyAdSetting(b, "device-scale", "2.625"), "");
     EXPECT_EQ(b.deviceScale, 2.625f);
+    EXPECT_EQ(ApplyAdSetting(b, "device-scale", "0.5"), "");
+    EXPECT_EQ(b.deviceScale, 0.5f);
 }
 
 TEST(AdSettingsTest, BadValuesAreRefusedAndLeaveTheBehaviourAsItWas) {
@@ -82,7 +84,12 @@ TEST(AdSettingsTest, BadValuesAreRefusedAndLeaveTheBehaviourAsItWas) {
         {"load-latency", "nan", "load-latency: \"nan\" is not a number of seconds"},
         {"fill", "maybe", "fill: \"maybe\" is not yes or no"},
         {"viewer", "robot", "viewer: \"robot\" is not watch"},
-        {"device-scale", "0", "device-scale: \"0\" is not a number above 0"},
+        {"device-scale", "0", "device-scale: \"0\" is not a number from 0.5 to 16"},
+        // So small that the banner's width in units would pass what an int holds.
+        {"device-scale", "1e-45", "device-scale: \"1e-45\" is not a number from 0.5 to 16"},
+        {"device-scale", "0.49", "device-scale: \"0.49\" is not a number from 0.5 to 16"},
+        {"device-scale", "16.5", "device-scale: \"16.5\" is not a number from 0.5 to 16"},
+        {"device-scale", "nan", "device-scale: \"nan\" is not a number from 0.5 to 16"},
         {"ad-seconds", "", "ad-seconds: \"\" is not a number of seconds"},
         {"speed", "1", "there is no ad network setting \"speed\" (settings: init-delay,"},
     };

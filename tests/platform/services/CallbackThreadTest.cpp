@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 namespace {
 
 using platform::CallbackThread;
+using platform::CallbackTiming;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -89,6 +92,71 @@ TEST(CallbackThreadTest, CallbacksThatHaveNotRunAreDroppedWithTheThread) {
         thread.AdvanceTo(1.0);
     }
     EXPECT_FALSE(ran);
+}
+
+// Waits, for at most five seconds, until `done` holds.
+template <typename Condition>
+bool WaitFor(Condition done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST(CallbackThreadFreeRunningTest, RunsCallbacksOnItsOwnThreadAtRealTimesWithoutBeingWaitedFor) {
+    CallbackThread thread(CallbackTiming::FreeRunning);
+    EXPECT_EQ(thread.Timing(), CallbackTiming::FreeRunning);
+    std::atomic<int> ran{0};
+    std::atomic<bool> onOwnThread{false};
+    const double scheduledAt = thread.Now();
+    std::atomic<double> ranAt{0.0};
+    thread.Schedule(scheduledAt + 0.05, [&] {
+        ranAt.store(thread.Now());
+        onOwnThread.store(thread.IsCallbackThread());
+        ran.fetch_add(1);
+    });
+    // Nothing is due yet: neither call waits, and neither moves the clock.
+    thread.AdvanceTo(1000.0);
+    thread.RunDueNow();
+    EXPECT_LT(thread.Now(), 1000.0);
+    ASSERT_TRUE(WaitFor([&] { return ran.load() == 1; }));
+    EXPECT_GE(ranAt.load(), scheduledAt + 0.05);
+    EXPECT_TRUE(onOwnThread.load());
+}
+
+TEST(CallbackThreadFreeRunningTest, AnEarlierItemScheduledLaterRunsFirstAndOrderHoldsAmongEquals) {
+    CallbackThread thread(CallbackTiming::FreeRunning);
+    std::vector<std::string> ran;  // written on the thread only, read after it ran all
+    std::atomic<int> count{0};
+    const double now = thread.Now();
+    thread.Schedule(now + 0.3, [&] {
+        ran.push_back("late");
+        count.fetch_add(1);
+    });
+    // While the thread waits for the late one, an earlier one comes in.
+    thread.Schedule(now + 0.05, [&] {
+        ran.push_back("early 1");
+        count.fetch_add(1);
+    });
+    thread.Schedule(now + 0.05, [&] {
+        ran.push_back("early 2");
+        count.fetch_add(1);
+    });
+    ASSERT_TRUE(WaitFor([&] { return count.load() == 3; }));
+    EXPECT_THAT(ran, ElementsAre("early 1", "early 2", "late"));
+}
+
+TEST(CallbackThreadFreeRunningTest, CallbacksThatHaveNotRunAreDroppedWithTheThread) {
+    std::atomic<bool> ran{false};
+    {
+        CallbackThread thread(CallbackTiming::FreeRunning);
+        thread.Schedule(thread.Now() + 60.0, [&] { ran.store(true); });
+    }
+    EXPECT_FALSE(ran.load());
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "TempFolder.h"
@@ -94,6 +97,51 @@ TEST_F(GalleryPluginTest, ADamagedGalleryFileIsStartedAfreshWithOneErrorLine) {
     LogCapture log;
     EXPECT_TRUE(plugin.AddImageToGallery(file));
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("gallery.json is damaged")));
+    EXPECT_THAT(plugin.Pictures(), ElementsAre(file));
+}
+
+// A gallery file the plugin never reads or replaces: the picture is not registered (the save
+// reports that), one error line says why however often the game asks again, and the file stays
+// as it was.
+TEST_F(GalleryPluginTest, AGalleryFileThatIsNoRegularFileRegistersNothingWithOneErrorLine) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& gallery)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& gallery) { ASSERT_EQ(mkfifo(gallery.c_str(), 0644), 0); }},
+        {"a folder", [](const fs::path& gallery) { fs::create_directory(gallery); }},
+        {"a device", [](const fs::path& gallery) { fs::create_symlink("/dev/zero", gallery); }},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder folder{"dressup-gallery"};
+        GalleryPlugin gallery(folder.Path());
+        c.make(gallery.GalleryFile());
+        const fs::file_status before = fs::symlink_status(gallery.GalleryFile());
+        const std::string file = WritePicture(folder.Path() / "F.png");
+        LogCapture log;
+        // A FIFO opened the blocking way would hold the game up for ever.
+        alarm(20);
+        for (int call = 0; call < 3; ++call) {
+            EXPECT_FALSE(gallery.AddImageToGallery(file)) << c.name;
+        }
+        EXPECT_THAT(gallery.Pictures(), IsEmpty()) << c.name;
+        alarm(0);
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("gallery.json is not a regular file")))
+            << c.name;
+        EXPECT_EQ(fs::symlink_status(gallery.GalleryFile()).type(), before.type()) << c.name;
+        EXPECT_FALSE(fs::exists(gallery.GalleryFile().string() + ".tmp")) << c.name;
+    }
+}
+
+TEST_F(GalleryPluginTest, AHugeGalleryFileIsDamagedAndNeverReadWhole) {
+    // 1 GiB, all of it a hole, so the test costs no disk; reading it whole would cost the memory.
+    std::ofstream(plugin.GalleryFile()) << R"({"format": 1, "pictures": [)";
+    fs::resize_file(plugin.GalleryFile(), std::uintmax_t(1) << 30);
+    const std::string file = WritePicture(data.Path() / "F.png");
+    LogCapture log;
+    EXPECT_TRUE(plugin.AddImageToGallery(file));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("gallery.json is damaged (larger than")));
     EXPECT_THAT(plugin.Pictures(), ElementsAre(file));
 }
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessFrameBackend.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -38,7 +38,7 @@ protected:
     World world;
     ScriptedInputSource script;
     Input input{&script};
-    HeadlessBackend backend{world, input, nullptr, std::filesystem::temp_directory_path()};
+    HeadlessFrameBackend backend{world, input, nullptr, std::filesystem::temp_directory_path()};
     DeviceIdentity identity{DevicePlatform::Android};
     ServiceAttachment attachIdentity{world, identity};
     Permissions permissions{world, "Game"};

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "CallbackFramePlatform.h"
+#include "CallbackFrameBackend.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -36,7 +36,7 @@ TEST(Gui, LabelsFromOnGuiAreRecordedIntoTheirWorldsDrawList) {
 
     GuiDrawList& drawList = world.Storage<GuiDrawList>();
     // The renderer starts each frame's GUI afresh.
-    testsupport::CallbackFramePlatform platform(world, {.drawFrame = [&] { drawList.Clear(); }});
+    testsupport::CallbackFrameBackend platform(world, {.drawFrame = [&] { drawList.Clear(); }});
 
     world.Step();
     world.Step();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backends/curl/CurlWebTransport.h"
-#include "platform/backends/desktop/DesktopPlatform.h"
+#include "platform/backends/desktop/DesktopLibrary.h"
 #include "platform/backends/sdl/SdlEventSource.h"
 #include "platform/backends/sdl/SdlMixerAudioBackend.h"
 #include "platform/backends/sdl/SdlWindow.h"
@@ -30,7 +30,7 @@ private:
     SdlEventSource events_;
 };
 
-class SdlCurlPlatform : public DesktopPlatform {
+class SdlCurlPlatform : public DesktopLibrary {
 public:
     std::unique_ptr<DesktopWindow> OpenWindow(const DesktopWindow::Options& options,
                                               std::string& problem) override {
@@ -56,9 +56,9 @@ private:
 }  // namespace
 }  // namespace platform
 
-// Called once by DesktopPlatform::Load; the platform lives as long as the process.
-extern "C" __attribute__((visibility("default"))) platform::DesktopPlatform*
-DressUpDesktopPlatform() {
+// Called once by DesktopLibrary::Load; the platform lives as long as the process.
+extern "C" __attribute__((visibility("default"))) platform::DesktopLibrary*
+DressUpDesktopLibrary() {
     static platform::SdlCurlPlatform desktop;
     return &desktop;
 }

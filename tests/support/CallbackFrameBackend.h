@@ -2,31 +2,31 @@
 
 #include <functional>
 
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
 #include "platform/core/World.h"
 
 namespace testsupport {
 
-// A frame platform made of three callbacks, for tests that watch or replace the platform's
+// A frame backend made of three callbacks, for tests that watch or replace the platform's
 // half of a frame. Attached to the world while it lives.
-class CallbackFramePlatform : public platform::FramePlatform {
+class CallbackFrameBackend : public platform::FrameBackend {
 public:
     struct Steps {
         std::function<void()> beginFrame = {};
         std::function<void()> drawFrame = {};
         std::function<void()> finishFrame = {};
     };
-    CallbackFramePlatform(platform::World& world, Steps steps)
+    CallbackFrameBackend(platform::World& world, Steps steps)
         : world_(world), steps_(std::move(steps)) {
-        world_.SetFramePlatform(this);
+        world_.SetFrameBackend(this);
     }
-    ~CallbackFramePlatform() override {
-        if (world_.GetFramePlatform() == this) {
-            world_.SetFramePlatform(nullptr);
+    ~CallbackFrameBackend() override {
+        if (world_.GetFrameBackend() == this) {
+            world_.SetFrameBackend(nullptr);
         }
     }
-    CallbackFramePlatform(const CallbackFramePlatform&) = delete;
-    CallbackFramePlatform& operator=(const CallbackFramePlatform&) = delete;
+    CallbackFrameBackend(const CallbackFrameBackend&) = delete;
+    CallbackFrameBackend& operator=(const CallbackFrameBackend&) = delete;
 
     void BeginFrame() override { Call(steps_.beginFrame); }
     void DrawFrame() override { Call(steps_.drawFrame); }

@@ -37,17 +37,17 @@ public:
 // What only a run in a window needs: the window, the sound device and the network. It lives in
 // a library of its own, loaded when a window opens, so that runs without one (headless runs,
 // tests, the content checker) load none of the display, sound and network libraries.
-class DesktopPlatform {
+class DesktopLibrary {
 public:
     // The library's file name; it is looked for beside the program.
     static constexpr const char* kLibraryName = "libdressup_desktop.so";
     // The function of the library that hands out its platform.
-    static constexpr const char* kEntryPoint = "DressUpDesktopPlatform";
+    static constexpr const char* kEntryPoint = "DressUpDesktopLibrary";
 
     // The platform of the library at `library` (beside the program when empty), loaded once
     // and kept until the process ends (sound clips may hold the library's data to the last);
     // null, with one sentence in `problem`, when it cannot be loaded.
-    static DesktopPlatform* Load(const std::filesystem::path& library, std::string& problem);
+    static DesktopLibrary* Load(const std::filesystem::path& library, std::string& problem);
 
     // Null, with one sentence in `problem` saying why, when there is no display to open a
     // window on.
@@ -59,7 +59,7 @@ public:
     virtual WebTransport& Network() = 0;
 
 protected:
-    ~DesktopPlatform() = default;
+    ~DesktopLibrary() = default;
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -10,11 +10,11 @@ class Input;
 // A frame that reads the player's input and draws nothing: for runs that step the game's
 // logic only (tests, benchmarks, the content checker). While it lives it is the world's frame
 // platform and `input` the world's Input service; it must go before the world does.
-class InputFramePlatform : public FramePlatform {
+class LogicOnlyFrameBackend : public FrameBackend {
 public:
-    InputFramePlatform(World& world, Input& input);
-    InputFramePlatform(const InputFramePlatform&) = delete;
-    InputFramePlatform& operator=(const InputFramePlatform&) = delete;
+    LogicOnlyFrameBackend(World& world, Input& input);
+    LogicOnlyFrameBackend(const LogicOnlyFrameBackend&) = delete;
+    LogicOnlyFrameBackend& operator=(const LogicOnlyFrameBackend&) = delete;
 
     void BeginFrame() override;
     void DrawFrame() override {}
@@ -23,7 +23,7 @@ public:
 private:
     Input& input_;
     ServiceAttachment inputAttachment_;
-    FramePlatformAttachment frameAttachment_;
+    FrameBackendAttachment frameAttachment_;
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/backends/web/WebPage.h"
+#include "platform/backends/web/WebFrameBackend.h"
 
 #include <emscripten.h>
 
@@ -17,7 +17,7 @@ void dressup_web_fix_screen(int width, int height);
 namespace platform {
 namespace {
 
-WebPage* current = nullptr;
+WebFrameBackend* current = nullptr;
 
 // The game's key for a DOM KeyboardEvent.key value.
 Key KeyFromDom(std::string_view key) {
@@ -63,7 +63,7 @@ Key KeyFromDom(std::string_view key) {
 
 }  // namespace
 
-WebPage::WebPage(World& world, Input& input, InputSource* extra, TextRasterizer* fonts,
+WebFrameBackend::WebFrameBackend(World& world, Input& input, InputSource* extra, TextRasterizer* fonts,
                  std::filesystem::path dataFolder, Options options)
     : world_(world),
       input_(input),
@@ -82,18 +82,18 @@ WebPage::WebPage(World& world, Input& input, InputSource* extra, TextRasterizer*
     }
 }
 
-WebPage::~WebPage() {
+WebFrameBackend::~WebFrameBackend() {
     input_.SetSource(nullptr);
     if (current == this) {
         current = nullptr;
     }
 }
 
-WebPage* WebPage::Current() {
+WebFrameBackend* WebFrameBackend::Current() {
     return current;
 }
 
-void WebPage::Resize(int width, int height, float safeX, float safeY, float safeW, float safeH) {
+void WebFrameBackend::Resize(int width, int height, float safeX, float safeY, float safeW, float safeH) {
     if (options_.fixedWidth > 0) {
         return;  // a scripted run keeps its screen
     }
@@ -106,7 +106,7 @@ void WebPage::Resize(int width, int height, float safeX, float safeY, float safe
     safe_[3] = safeH;
 }
 
-void WebPage::Poll(std::vector<InputEvent>& events) {
+void WebFrameBackend::Poll(std::vector<InputEvent>& events) {
     events.insert(events.end(), pending_.begin(), pending_.end());
     pending_.clear();
     if (extra_ != nullptr) {
@@ -114,7 +114,7 @@ void WebPage::Poll(std::vector<InputEvent>& events) {
     }
 }
 
-void WebPage::BeginFrame() {
+void WebFrameBackend::BeginFrame() {
     if (resized_ && width_ > 0 && height_ > 0) {
         Screen& screen = world_.GetScreen();
         if (screen.width != width_ || screen.height != height_) {
@@ -127,12 +127,12 @@ void WebPage::BeginFrame() {
     input_.Poll();
 }
 
-void WebPage::FinishFrame() {
+void WebFrameBackend::FinishFrame() {
     composer_.FinishFrame();
     Present();
 }
 
-void WebPage::Present() {
+void WebFrameBackend::Present() {
     const FrameBuffer& frame = composer_.Frame();
     if (frame.Width() <= 0 || frame.Height() <= 0) {
         return;
@@ -161,7 +161,7 @@ void WebPage::Present() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void dressup_web_pointer(int type, double id, float x, float y, int button) {
-    platform::WebPage* page = platform::WebPage::Current();
+    platform::WebFrameBackend* page = platform::WebFrameBackend::Current();
     if (page == nullptr) {
         return;
     }
@@ -196,7 +196,7 @@ EMSCRIPTEN_KEEPALIVE void dressup_web_pointer(int type, double id, float x, floa
 }
 
 EMSCRIPTEN_KEEPALIVE void dressup_web_key(int down, const char* key) {
-    platform::WebPage* page = platform::WebPage::Current();
+    platform::WebFrameBackend* page = platform::WebFrameBackend::Current();
     if (page == nullptr) {
         return;
     }
@@ -209,13 +209,13 @@ EMSCRIPTEN_KEEPALIVE void dressup_web_key(int down, const char* key) {
 
 EMSCRIPTEN_KEEPALIVE void dressup_web_resize(int width, int height, float safeX, float safeY,
                                              float safeW, float safeH) {
-    if (platform::WebPage* page = platform::WebPage::Current()) {
+    if (platform::WebFrameBackend* page = platform::WebFrameBackend::Current()) {
         page->Resize(width, height, safeX, safeY, safeW, safeH);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void dressup_web_repaint() {
-    if (platform::WebPage* page = platform::WebPage::Current()) {
+    if (platform::WebFrameBackend* page = platform::WebFrameBackend::Current()) {
         page->RepaintWhole();
     }
 }

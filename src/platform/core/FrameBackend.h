@@ -6,9 +6,9 @@ namespace platform {
 // own steps. World::Step calls these by name at fixed points (see docs/lifecycle.md and the
 // one-frame table in docs/rendering.md); a world without a platform (a test stepping logic
 // only) skips them.
-class FramePlatform {
+class FrameBackend {
 public:
-    virtual ~FramePlatform() = default;
+    virtual ~FrameBackend() = default;
 
     // Before the game's steps: read the player's input for this frame.
     virtual void BeginFrame() = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backends/web/WebAudioBackend.h"
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSource.h"
 #include "platform/render/FrameComposer.h"
@@ -19,7 +19,7 @@ class TextRasterizer;
 class World;
 
 // The game in a web page (the web build): frames go to the page's canvas, input comes from its
-// pointer, touch and key events, sound from Web Audio. The page's script (WebPage.js) lays the
+// pointer, touch and key events, sound from Web Audio. The page's script (web/page.js) lays the
 // canvas out in a phone-shaped box and tells the game the screen's size and safe area; each of
 // the browser's animation frames runs one frame of the game (none while the page is hidden).
 //
@@ -29,7 +29,7 @@ class World;
 // While it lives it is attached to the world (input, sound, the frame platform); it must go
 // before the world does. There is one page per program: the page's events reach it through
 // Current().
-class WebPage : public FramePlatform, public InputSource {
+class WebFrameBackend : public FrameBackend, public InputSource {
 public:
     struct Options {
         // The screen stays this size whatever the page's (scripted runs, which must give the
@@ -40,13 +40,13 @@ public:
     };
 
     // `extra` (a script) is read after the page's own events each frame; it may be null.
-    WebPage(World& world, Input& input, InputSource* extra, TextRasterizer* fonts,
+    WebFrameBackend(World& world, Input& input, InputSource* extra, TextRasterizer* fonts,
             std::filesystem::path dataFolder, Options options);
-    ~WebPage() override;
-    WebPage(const WebPage&) = delete;
-    WebPage& operator=(const WebPage&) = delete;
+    ~WebFrameBackend() override;
+    WebFrameBackend(const WebFrameBackend&) = delete;
+    WebFrameBackend& operator=(const WebFrameBackend&) = delete;
 
-    static WebPage* Current();
+    static WebFrameBackend* Current();
 
     void BeginFrame() override;
     void DrawFrame() override { composer_.DrawFrame(); }
@@ -79,7 +79,7 @@ private:
     Options options_;
     ServiceAttachment inputAttachment_;
     ServiceAttachment audioAttachment_;
-    FramePlatformAttachment frameAttachment_;
+    FrameBackendAttachment frameAttachment_;
     std::vector<InputEvent> pending_;
     bool resized_ = false;
     int width_ = 0;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/backends/freetype/FreeTypeTextRasterizer.h"
-#include "platform/render/FrameBuffer.h"
 
 namespace app {
 
@@ -13,9 +12,5 @@ namespace app {
 // (logged) when there is none or it cannot be opened: the game then runs without drawing text.
 std::unique_ptr<platform::FreeTypeTextRasterizer> OpenGameFonts(
     const std::filesystem::path& contentDir);
-
-// Writes `frame` to `file` as a PNG now (--screenshot-at-exit). Returns false, logged, when it
-// cannot.
-bool SaveFrame(const platform::FrameBuffer& frame, const std::filesystem::path& file);
 
 }  // namespace app

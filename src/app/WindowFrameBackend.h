@@ -6,8 +6,8 @@
 
 #include "app/AppOptions.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/backends/desktop/DesktopPlatform.h"
-#include "platform/core/FramePlatform.h"
+#include "platform/backends/desktop/DesktopLibrary.h"
+#include "platform/core/FrameBackend.h"
 #include "platform/input/InputSource.h"
 #include "platform/render/FrameComposer.h"
 
@@ -26,8 +26,8 @@ namespace app {
 // window quits the game at the end of that frame.
 //
 // While it lives it is attached to the world (input, audio, renderer and screen capture, and
-// the frame platform); it must go before the world does.
-class WindowRunner : public platform::FramePlatform {
+// the frame backend); it must go before the world does.
+class WindowFrameBackend : public platform::FrameBackend {
 public:
     // The game's window for these options, from the desktop library (`library`, or the one
     // beside the program when empty); null when there is no display to open it on or the
@@ -35,16 +35,16 @@ public:
     // The library's platform is set in `desktop`.
     static std::unique_ptr<platform::DesktopWindow> OpenWindow(const AppOptions& options,
                                                                const std::filesystem::path& library,
-                                                               platform::DesktopPlatform*& desktop);
+                                                               platform::DesktopLibrary*& desktop);
 
     // Sound comes from `desktop`'s device, or none when there is no device.
-    WindowRunner(platform::World& world, platform::Input& input,
-                 platform::ScriptedInputSource& script, platform::DesktopPlatform& desktop,
-                 std::unique_ptr<platform::DesktopWindow> window, platform::TextRasterizer* fonts,
-                 std::filesystem::path dataFolder);
-    ~WindowRunner() override;
-    WindowRunner(const WindowRunner&) = delete;
-    WindowRunner& operator=(const WindowRunner&) = delete;
+    WindowFrameBackend(platform::World& world, platform::Input& input,
+                       platform::ScriptedInputSource& script, platform::DesktopLibrary& desktop,
+                       std::unique_ptr<platform::DesktopWindow> window,
+                       platform::TextRasterizer* fonts, std::filesystem::path dataFolder);
+    ~WindowFrameBackend() override;
+    WindowFrameBackend(const WindowFrameBackend&) = delete;
+    WindowFrameBackend& operator=(const WindowFrameBackend&) = delete;
 
     // Polls the window's events (and the script's); a closed window quits at the frame's end.
     void BeginFrame() override;
@@ -79,7 +79,7 @@ private:
     std::chrono::steady_clock::time_point nextFrame_;
     platform::ServiceAttachment inputAttachment_;
     platform::ServiceAttachment audioAttachment_;
-    platform::FramePlatformAttachment frameAttachment_;
+    platform::FrameBackendAttachment frameAttachment_;
 };
 
 }  // namespace app

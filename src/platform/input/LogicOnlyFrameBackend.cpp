@@ -1,13 +1,13 @@
-#include "platform/input/InputFramePlatform.h"
+#include "platform/input/LogicOnlyFrameBackend.h"
 
 #include "platform/input/Input.h"
 
 namespace platform {
 
-InputFramePlatform::InputFramePlatform(World& world, Input& input)
+LogicOnlyFrameBackend::LogicOnlyFrameBackend(World& world, Input& input)
     : input_(input), inputAttachment_(world, input), frameAttachment_(world, *this) {}
 
-void InputFramePlatform::BeginFrame() {
+void LogicOnlyFrameBackend::BeginFrame() {
     input_.Poll();
 }
 

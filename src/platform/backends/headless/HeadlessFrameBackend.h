@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/FramePlatform.h"
+#include "platform/core/FrameBackend.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameComposer.h"
 
@@ -18,14 +18,14 @@ class TextRasterizer;
 // app gives headless worlds a fixed frame duration, so runs repeat exactly).
 //
 // While it lives it is attached to `world`: the input, the silent audio backend, the renderer
-// and the screen capture as services, and itself as the world's frame platform. It must go
+// and the screen capture as services, and itself as the world's frame backend. It must go
 // before the world does.
-class HeadlessBackend : public FramePlatform {
+class HeadlessFrameBackend : public FrameBackend {
 public:
-    HeadlessBackend(World& world, Input& input, TextRasterizer* fonts,
-                    std::filesystem::path dataFolder, FrameRenderer::Options options = {});
-    HeadlessBackend(const HeadlessBackend&) = delete;
-    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+    HeadlessFrameBackend(World& world, Input& input, TextRasterizer* fonts,
+                         std::filesystem::path dataFolder, FrameRenderer::Options options = {});
+    HeadlessFrameBackend(const HeadlessFrameBackend&) = delete;
+    HeadlessFrameBackend& operator=(const HeadlessFrameBackend&) = delete;
 
     void BeginFrame() override;
     void DrawFrame() override { composer_.DrawFrame(); }
@@ -42,7 +42,7 @@ private:
     FrameComposer composer_;
     ServiceAttachment inputAttachment_;
     ServiceAttachment audioAttachment_;
-    FramePlatformAttachment frameAttachment_;
+    FrameBackendAttachment frameAttachment_;
 };
 
 }  // namespace platform

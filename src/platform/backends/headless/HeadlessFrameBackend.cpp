@@ -1,11 +1,12 @@
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessFrameBackend.h"
 
 #include "platform/input/Input.h"
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend(World& world, Input& input, TextRasterizer* fonts,
-                                 std::filesystem::path dataFolder, FrameRenderer::Options options)
+HeadlessFrameBackend::HeadlessFrameBackend(World& world, Input& input, TextRasterizer* fonts,
+                                           std::filesystem::path dataFolder,
+                                           FrameRenderer::Options options)
     : audio_(world.Time()),
       input_(input),
       composer_(world, fonts, std::move(dataFolder), options),
@@ -13,7 +14,7 @@ HeadlessBackend::HeadlessBackend(World& world, Input& input, TextRasterizer* fon
       audioAttachment_(world, static_cast<AudioBackend&>(audio_)),
       frameAttachment_(world, *this) {}
 
-void HeadlessBackend::BeginFrame() {
+void HeadlessFrameBackend::BeginFrame() {
     input_.Poll();
 }
 

@@ -1,4 +1,4 @@
-#include "app/WindowRunner.h"
+#include "app/WindowFrameBackend.h"
 
 #include <thread>
 
@@ -14,7 +14,7 @@ namespace {
 // machine goes; a phone game runs at 60.
 constexpr std::chrono::microseconds kShortestFrame{16667};
 
-std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopPlatform& desktop,
+std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopLibrary& desktop,
                                                   platform::World& world) {
     std::unique_ptr<platform::AudioBackend> audio = desktop.OpenAudio();
     if (!audio) {  // it has said why; the game plays on without sound
@@ -24,14 +24,14 @@ std::unique_ptr<platform::AudioBackend> OpenAudio(platform::DesktopPlatform& des
 }
 }  // namespace
 
-std::unique_ptr<platform::DesktopWindow> WindowRunner::OpenWindow(
+std::unique_ptr<platform::DesktopWindow> WindowFrameBackend::OpenWindow(
     const AppOptions& options, const std::filesystem::path& library,
-    platform::DesktopPlatform*& desktop) {
+    platform::DesktopLibrary*& desktop) {
     platform::DesktopWindow::Options windowOptions;
     windowOptions.windowSize = {options.windowSize.width, options.windowSize.height};
     windowOptions.contentSize = {options.screenSize.width, options.screenSize.height};
     std::string problem;
-    desktop = platform::DesktopPlatform::Load(library, problem);
+    desktop = platform::DesktopLibrary::Load(library, problem);
     std::unique_ptr<platform::DesktopWindow> window;
     if (desktop != nullptr) {
         window = desktop->OpenWindow(windowOptions, problem);
@@ -45,11 +45,12 @@ std::unique_ptr<platform::DesktopWindow> WindowRunner::OpenWindow(
     return window;
 }
 
-WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
-                           platform::ScriptedInputSource& script,
-                           platform::DesktopPlatform& desktop,
-                           std::unique_ptr<platform::DesktopWindow> window,
-                           platform::TextRasterizer* fonts, std::filesystem::path dataFolder)
+WindowFrameBackend::WindowFrameBackend(platform::World& world, platform::Input& input,
+                                       platform::ScriptedInputSource& script,
+                                       platform::DesktopLibrary& desktop,
+                                       std::unique_ptr<platform::DesktopWindow> window,
+                                       platform::TextRasterizer* fonts,
+                                       std::filesystem::path dataFolder)
     : world_(world),
       input_(input),
       window_(std::move(window)),
@@ -63,18 +64,18 @@ WindowRunner::WindowRunner(platform::World& world, platform::Input& input,
     input_.SetSource(&sources_);
 }
 
-WindowRunner::~WindowRunner() {
+WindowFrameBackend::~WindowFrameBackend() {
     input_.SetSource(nullptr);
 }
 
-void WindowRunner::BeginFrame() {
+void WindowFrameBackend::BeginFrame() {
     input_.Poll();
     if (window_->QuitRequested()) {
         world_.Quit();
     }
 }
 
-void WindowRunner::FinishFrame() {
+void WindowFrameBackend::FinishFrame() {
     // The captures asked for in this frame take its picture before the window shows it.
     const platform::FrameBuffer& frame = composer_.FinishFrame();
     if (composer_.LastFrameUnchanged()) {

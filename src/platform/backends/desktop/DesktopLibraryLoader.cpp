@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/backends/desktop/DesktopPlatform.h"
+#include "platform/backends/desktop/DesktopLibrary.h"
 
 namespace platform {
 namespace {
@@ -11,12 +11,12 @@ namespace {
 std::filesystem::path BesideTheProgram() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::filesystem::path(DesktopPlatform::kLibraryName)
-                  : program.parent_path() / DesktopPlatform::kLibraryName;
+    return failed ? std::filesystem::path(DesktopLibrary::kLibraryName)
+                  : program.parent_path() / DesktopLibrary::kLibraryName;
 }
 
 struct Loaded {
-    DesktopPlatform* platform = nullptr;
+    DesktopLibrary* platform = nullptr;
     std::string problem;
 };
 
@@ -29,18 +29,18 @@ Loaded LoadLibrary(const std::filesystem::path& library) {
         return {nullptr, "the window library cannot be loaded (" +
                              std::string(why != nullptr ? why : file.string()) + ")"};
     }
-    using Entry = DesktopPlatform* (*)();
-    auto entry = reinterpret_cast<Entry>(dlsym(handle, DesktopPlatform::kEntryPoint));
+    using Entry = DesktopLibrary* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, DesktopLibrary::kEntryPoint));
     if (entry == nullptr) {
         return {nullptr,
-                "the window library " + file.string() + " has no " + DesktopPlatform::kEntryPoint};
+                "the window library " + file.string() + " has no " + DesktopLibrary::kEntryPoint};
     }
     return {entry(), {}};
 }
 
 }  // namespace
 
-DesktopPlatform* DesktopPlatform::Load(const std::filesystem::path& library, std::string& problem) {
+DesktopLibrary* DesktopLibrary::Load(const std::filesystem::path& library, std::string& problem) {
     // Each library is loaded once; what it answered the first time it answers again.
     static std::mutex guard;
     static std::map<std::filesystem::path, Loaded> loaded;

@@ -1,4 +1,4 @@
-#include "app/ScreenSupport.h"
+#include "app/GameFonts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/render/PngWriter.h"
 
 namespace app {
 namespace {
@@ -48,17 +47,6 @@ std::unique_ptr<platform::FreeTypeTextRasterizer> OpenGameFonts(
         platform::Log::ErrorF("{}: texts are not drawn", problem);
     }
     return fonts;
-}
-
-bool SaveFrame(const platform::FrameBuffer& frame, const std::filesystem::path& file) {
-    std::string error;
-    const platform::PixelImage image{frame.Width(), frame.Height(), frame.Bytes()};
-    if (!platform::WritePngFile(file, image, &error)) {
-        platform::Log::ErrorF("Cannot save the last frame: {}", error);
-        return false;
-    }
-    platform::Log::InfoF("Saved the last frame to {}", file.string());
-    return true;
 }
 
 }  // namespace app
