@@ -17,8 +17,8 @@
 #include "app/AutomationScript.h"
 #include "app/GameHost.h"
 #include "platform/backends/web/WebDataFolder.h"
-#include "platform/backends/web/WebNetwork.h"
 #include "platform/backends/web/WebFrameBackend.h"
+#include "platform/backends/web/WebNetwork.h"
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
@@ -166,8 +166,8 @@ int Start(int argc, char** argv) {
             pageOptions.fixedWidth = r.options.screenSize.width;
             pageOptions.fixedHeight = r.options.screenSize.height;
         }
-        auto page = std::make_unique<platform::WebFrameBackend>(host.World(), host.Input(), &host.Script(),
-                                                        fonts, host.Options().dataDir, pageOptions);
+        auto page = std::make_unique<platform::WebFrameBackend>(
+            host.World(), host.Input(), &host.Script(), fonts, host.Options().dataDir, pageOptions);
         r.page = page.get();
         composer = &page->Composer();
         return std::unique_ptr<platform::FrameBackend>(std::move(page));

@@ -63,8 +63,9 @@ Key KeyFromDom(std::string_view key) {
 
 }  // namespace
 
-WebFrameBackend::WebFrameBackend(World& world, Input& input, InputSource* extra, TextRasterizer* fonts,
-                 std::filesystem::path dataFolder, Options options)
+WebFrameBackend::WebFrameBackend(World& world, Input& input, InputSource* extra,
+                                 TextRasterizer* fonts, std::filesystem::path dataFolder,
+                                 Options options)
     : world_(world),
       input_(input),
       extra_(extra),
@@ -93,7 +94,8 @@ WebFrameBackend* WebFrameBackend::Current() {
     return current;
 }
 
-void WebFrameBackend::Resize(int width, int height, float safeX, float safeY, float safeW, float safeH) {
+void WebFrameBackend::Resize(int width, int height, float safeX, float safeY, float safeW,
+                             float safeH) {
     if (options_.fixedWidth > 0) {
         return;  // a scripted run keeps its screen
     }

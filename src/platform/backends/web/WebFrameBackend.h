@@ -41,7 +41,7 @@ public:
 
     // `extra` (a script) is read after the page's own events each frame; it may be null.
     WebFrameBackend(World& world, Input& input, InputSource* extra, TextRasterizer* fonts,
-            std::filesystem::path dataFolder, Options options);
+                    std::filesystem::path dataFolder, Options options);
     ~WebFrameBackend() override;
     WebFrameBackend(const WebFrameBackend&) = delete;
     WebFrameBackend& operator=(const WebFrameBackend&) = delete;
