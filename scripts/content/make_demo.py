@@ -130,8 +130,27 @@ def call(target, method, argument=None):
     return out
 
 
+# Every button of the demo shows that it is pressed (darker), and one that does not react now
+# (the watch-video tick while the video loads) is greyed out and half see-through.
+BUTTON_LOOK = {"transition": 1, "normalColor": [1, 1, 1, 1],
+               "highlightedColor": [0.95, 0.95, 0.95, 1], "pressedColor": [0.68, 0.66, 0.72, 1],
+               "disabledColor": [0.55, 0.55, 0.55, 0.55]}
+
+
+def with_button_looks(objects):
+    for obj in objects:
+        for component in obj.get("components", []):
+            if component["class"] == "Button":
+                fields = component.setdefault("fields", {})
+                for key, value in BUTTON_LOOK.items():
+                    fields.setdefault(key, value)
+        with_button_looks(obj.get("children", []))
+    return objects
+
+
 def write(path, objects):
     path.parent.mkdir(parents=True, exist_ok=True)
+    with_button_looks(objects)
     path.write_text(json.dumps({"format": 1, "objects": objects}, indent=2) + "\n")
 
 
@@ -175,6 +194,26 @@ def button(ids, name, rect_args, sprite, calls, children=(), active=True, raycas
                                                        "onClick": calls}}
     obj = ui_object(ids, name, rect_args, [img, btn], children, active)
     return obj, image_id
+
+
+# A dialog's dim: far larger than any screen, so that from the dialog's middle it covers the
+# whole game behind it, whatever the phone's shape.
+DIM_SIZE = (8000, 8000)
+
+
+def modal(ids, dialog, dim_alpha=0.45):
+    """Makes `dialog` (built by ui_object, its panel picture its first graphic) modal: while it
+    is up the game behind it is dimmed and takes no touch. The dim is the dialog's first child
+    and the panel picture moves to a second one, so that both come and go with the dialog
+    and every path below the dialog stays as it was."""
+    components = dialog["components"]
+    panel_image = next(c for c in components if c["class"] == "Image")
+    components.remove(panel_image)
+    dim = ui_object(ids, "Dim", centered((0, 0), DIM_SIZE),
+                    [image(ids, "Sprites/UI/white_pixel", color=(0.12, 0.06, 0.16, dim_alpha))[1]])
+    panel = ui_object(ids, "Panel", full_screen(), [panel_image])
+    dialog["children"] = [dim, panel, *dialog.get("children", [])]
+    return dialog
 
 
 def text(ids, name, rect_args, content, size, color=(0.35, 0.2, 0.45, 1)):
@@ -320,10 +359,11 @@ def colour_picker(ids):
     blue, blue_id = colour_slider(ids, "SliderBlue", -110, (0.4, 0.55, 1, 0.85))
     ok, _ = button(ids, "BtnOk", centered((0, -200), (110, 110)), "Sprites/UI/btn_yes",
                    [call(picker_id, "BtnOk")])
-    panel = ui_object(ids, "PanelColour", centered((0, -560), (620, 560)), [
+    # A lighter dim: the doll behind shows the colour being chosen.
+    panel = modal(ids, ui_object(ids, "PanelColour", centered((0, -560), (620, 560)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
         text(ids, "Title", centered((0, 190), (560, 70)), "Colour", 52), red, green, blue, ok],
-        active=False)
+        active=False), dim_alpha=0.15)
     picker = ui_object(ids, "ColourPicker", full_screen(), [
         {"id": picker_id, "class": "ClorChange", "fields": {
             "panel_sliders": ref(panel["id"]), "m_SliderHue": ref(red_id),
@@ -531,9 +571,9 @@ def status_popup(ids, name, close_name, close_target, close_method):
     # A panel with its message and a close button below it.
     close, _ = button(ids, close_name, centered((0, -130), (110, 110)), "Sprites/UI/btn_close",
                       [call(close_target, close_method)])
-    return ui_object(ids, name, centered((0, 200), (700, 420)), [
+    return modal(ids, ui_object(ids, name, centered((0, 200), (700, 420)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Message", centered((0, 50), (640, 220)), "", 40), close], active=False)
+        text(ids, "Message", centered((0, 50), (640, 220)), "", 40), close], active=False))
 
 
 # ---- advertising -------------------------------------------------------------------------------
@@ -610,8 +650,8 @@ def unlock_dialog(ids, locking_id):
          "whenTrue": True, "whenFalse": False},
         {"flag": "inDownload", "property": "active", "target": ref(offer["id"]),
          "whenTrue": False, "whenFalse": True}]}}
-    dialog = ui_object(ids, "DialogUnlock", centered((0, 200), (600, 420)), [
-        image(ids, "Sprites/UI/popup_panel")[1], looks], [offer, waiting, yes, no], active=False)
+    dialog = modal(ids, ui_object(ids, "DialogUnlock", centered((0, 200), (600, 420)), [
+        image(ids, "Sprites/UI/popup_panel")[1], looks], [offer, waiting, yes, no], active=False))
     reward_wait = {"id": ids(), "class": "LoadingReward", "fields": {
         "fillLoading": ref(fill_object["id"]),
         "btnNo": ref(no["components"][2]["id"]), "btnYes": ref(yes["components"][2]["id"]),
@@ -747,12 +787,12 @@ def write_dress_up_scene(groups, dolls):
                            "Sprites/UI/btn_yes", [call(game_id, "OnUnequipItemA", True)])
     answer_no, _ = button(ids, "BtnUnequipNo", centered((200, -40), (130, 130)),
                           "Sprites/UI/btn_no", [call(game_id, "OnUnequipItemA", False)])
-    popup_unequip = ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
+    popup_unequip = modal(ids, ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
         text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
         ui_object(ids, "ImgItem", centered((0, -40), (160, 160)), [unequip_image]),
         answer_yes, answer_no],
-        active=False)
+        active=False))
     popup_screenshot = status_popup(ids, "PopupScreenshot", "BtnCloseScreenshot", game_id,
                                     "CloseScreenshotStatusPopup")
     # The second way to take a picture: the camera button hands it to the screenshot-capture

@@ -150,6 +150,16 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
         case ScriptCommandKind::TouchTap:
             Tap(command, Pointer::Finger);
             return true;
+        case ScriptCommandKind::TouchDown:
+            input.TouchDown(0, command.from);
+            input.EndFrame();
+            Wait(1);
+            return true;
+        case ScriptCommandKind::TouchUp:
+            input.TouchUp(0, command.from);
+            input.EndFrame();
+            Wait(1);
+            return true;
         case ScriptCommandKind::Drag:
             Drag(command, Pointer::Mouse);
             return true;
@@ -190,6 +200,19 @@ bool AutomationRunner::Start(const ScriptCommand& command) {
             return ExpectObject(command);
         case ScriptCommandKind::ExpectLog:
             return ExpectLog(command);
+        case ScriptCommandKind::SendMessage: {
+            platform::GameObject* object = FindInScene(world, command.text);
+            if (object == nullptr) {
+                return Fail(command, fmt::format("send-message: there is no object named \"{}\"",
+                                                 command.text));
+            }
+            if (object->SendMessage(command.method) == 0) {
+                return Fail(command, fmt::format("send-message: no component of \"{}\" has a "
+                                                 "method \"{}\"",
+                                                 command.text, command.method));
+            }
+            return true;
+        }
         case ScriptCommandKind::ExpectScene:
             if (world.ActiveSceneName() != command.text) {
                 return Fail(command, fmt::format("expect-scene: the scene is \"{}\", not \"{}\"",

@@ -30,6 +30,8 @@ constexpr CommandSpec kCommands[] = {
     {"drag",          ScriptCommandKind::Drag,         "drag X1 Y1 X2 Y2 FRAMES",         5, 5},
     {"touch-tap",     ScriptCommandKind::TouchTap,     "touch-tap X Y",                   2, 2},
     {"touch-drag",    ScriptCommandKind::TouchDrag,    "touch-drag X1 Y1 X2 Y2 FRAMES",   5, 5},
+    {"touch-down",    ScriptCommandKind::TouchDown,    "touch-down X Y",                  2, 2},
+    {"touch-up",      ScriptCommandKind::TouchUp,      "touch-up X Y",                    2, 2},
     {"key",           ScriptCommandKind::Key,          "key NAME",                        1, 1},
     {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2},
     {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4},
@@ -40,6 +42,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
     {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
     {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
+    {"send-message",  ScriptCommandKind::SendMessage,  "send-message NAME METHOD",        2, 2},
     {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
     {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1},
 };
@@ -225,6 +228,8 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
             break;
         case ScriptCommandKind::Tap:
         case ScriptCommandKind::TouchTap:
+        case ScriptCommandKind::TouchDown:
+        case ScriptCommandKind::TouchUp:
             command.from = {read.Coordinate(0), read.Coordinate(1)};
             break;
         case ScriptCommandKind::Drag:
@@ -276,6 +281,13 @@ std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::str
         case ScriptCommandKind::ExpectScene:
             command.text = args[0];
             if (command.text.empty()) {
+                read.Fail("the name is empty");
+            }
+            break;
+        case ScriptCommandKind::SendMessage:
+            command.text = args[0];
+            command.method = args[1];
+            if (command.text.empty() || command.method.empty()) {
                 read.Fail("the name is empty");
             }
             break;

@@ -22,6 +22,8 @@ enum class ScriptCommandKind {
     Drag,           // drag X1 Y1 X2 Y2 N   (the mouse)
     TouchTap,       // touch-tap X Y        (a finger)
     TouchDrag,      // touch-drag X1 Y1 X2 Y2 N
+    TouchDown,      // touch-down X Y       (a finger that stays down)
+    TouchUp,        // touch-up X Y
     Key,            // key NAME
     Screen,         // screen W H
     SafeArea,       // safe-area X Y W H
@@ -32,6 +34,7 @@ enum class ScriptCommandKind {
     ExpectScene,    // expect-scene NAME
     ExpectSetting,  // expect-setting KEY VALUE|absent
     SetSetting,     // set-setting KEY VALUE
+    SendMessage,    // send-message NAME METHOD
     Quit,           // quit
     RandomSeed,     // random-seed N         (the randomise button's dice)
     // A command of a service, from the table beside it (platform/services/ServicesScripting.h):
@@ -50,9 +53,10 @@ enum class ExpectedObjectState {
 // One command with its arguments, already checked. Only the members its kind uses are set.
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
-    int line = 0;      // 1-based line in the script file
-    std::string text;  // object or scene name, file, log text
-    int frames = 0;    // wait-frames, and the frames a drag takes
+    int line = 0;        // 1-based line in the script file
+    std::string text;    // object or scene name, file, log text
+    std::string method;  // send-message
+    int frames = 0;      // wait-frames, and the frames a drag takes
     double seconds = 0.0;
     glm::vec2 from{0.0f};  // tap position, drag start, screen size (W, H), safe-area corner
     glm::vec2 to{0.0f};    // drag end, safe-area size

@@ -6,6 +6,10 @@
 
 namespace game {
 
+namespace {
+constexpr platform::Color kOutline{0.12f, 0.06f, 0.16f, 0.9f};
+}  // namespace
+
 FpsDisplay::Label FpsDisplay::LabelFor(int screenWidth, int screenHeight) {
     const int band = screenHeight / 10;
     Label label;
@@ -13,6 +17,8 @@ FpsDisplay::Label FpsDisplay::LabelFor(int screenWidth, int screenHeight) {
     label.style.alignment = platform::TextAnchor::UpperLeft;
     label.style.fontSize = band;
     label.style.textColor = platform::Color::White();
+    // A dark rim keeps the white text readable over the light interface and the dark scene.
+    label.style.outlineColor = kOutline;
     return label;
 }
 

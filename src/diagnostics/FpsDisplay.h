@@ -9,7 +9,8 @@ namespace game {
 
 // The frame-rate overlay: counts frames over windows of at least `interval` seconds of game
 // time (the first from game time 0) and shows the rate of the last closed window as
-// "FPS:<rate>" in white, along the bottom tenth of the screen. It shows 0 until the first
+// "FPS:<rate>" in white with a dark rim (readable over any background), along the bottom
+// tenth of the screen. It shows 0 until the first
 // window closes; while the game is paused no window closes.
 class FpsDisplay : public platform::Component {
 public:

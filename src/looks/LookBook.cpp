@@ -52,16 +52,6 @@ void LookBook::SetLast(std::string_view doll, Look look) {
     Change(doll, std::move(looks));
 }
 
-void LookBook::ForgetLast(std::string_view doll) {
-    const DollLooks* current = Find(doll);
-    if (current == nullptr || !current->last) {
-        return;
-    }
-    auto looks = std::make_shared<DollLooks>(*current);
-    looks->last = nullptr;
-    Change(doll, std::move(looks));
-}
-
 bool LookBook::AddSaved(std::string_view doll, Look look) {
     const DollLooks* current = Find(doll);
     if (current != nullptr && current->saved.size() >= looks_file::kMaximumSavedLooks) {

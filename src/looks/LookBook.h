@@ -22,8 +22,6 @@ public:
     // The doll's looks; null when it has none.
     const DollLooks* Find(std::string_view doll) const;
     void SetLast(std::string_view doll, Look look);
-    // The doll has no last look any more: its next start is in its default items.
-    void ForgetLast(std::string_view doll);
     // Whether a saved look was added: false when the doll already has the most it may keep.
     bool AddSaved(std::string_view doll, Look look);
     // Removes the doll's saved look at `index`; an index beyond the list does nothing.

@@ -182,6 +182,8 @@ void Looks::DollStarted(Doll& startedDoll, const GameObject& startedTemplate) {
         KnowItem(listed);
     }
 
+    // What the screen put on: the look a reset gives the doll.
+    defaultLook = ToLook(ReadWornState(startedDoll));
     LookBook* book = Book();
     const DollLooks* kept = book != nullptr ? book->Find(dollKey) : nullptr;
     if (keepLastLook && kept != nullptr && kept->last) {
@@ -210,7 +212,7 @@ void Looks::WornSetChanged() {
 
 void Looks::DollReset() {
     if (LookBook* book = Book(); book != nullptr && !dollKey.empty()) {
-        book->ForgetLast(dollKey);
+        book->SetLast(dollKey, defaultLook);
     }
     doll = nullptr;
     dollKey.clear();

@@ -83,7 +83,7 @@ public:
     void DollStarted(Doll& doll, const platform::GameObject& dollTemplate);
     // The worn set (or a tint) may have changed: one undo step and the new last look.
     void WornSetChanged();
-    // The player reset the doll: its next start is in its default items.
+    // The player reset the doll: its default items are its last look.
     void DollReset();
 
     // ---- buttons --------------------------------------------------------------------------------
@@ -188,6 +188,7 @@ private:
 
     platform::Ref<Doll> doll;
     std::string dollKey;
+    Look defaultLook;
     std::vector<platform::Ref<EquippableItemGroup>> tabs;
     std::vector<Slot> slotsThatCantBeEmpty;
     // The screen's default items, then the started doll's own.

@@ -169,10 +169,13 @@ quit
 TEST(LocksScenario, AResetDuringTheRewardWaitEndsItWithNothingUnlockedAndNoVideoLater) {
     TempFolder out;
     // Back to the doll selection while the dialog waits for the video; the interstitial that a
-    // reset may bring is watched to its end.
+    // reset may bring is watched to its end. The dialog takes every touch while it is up, so a
+    // press on the reset button reaches its dim instead; the game's own reset still can come.
     const std::string script = std::string(kToTheSkirts) + R"script(
 wait-frames 2
 press BtnReset
+expect-object PanelDollSelection inactive
+send-message Camera OnBtnResetPressed
 wait-frames 2
 expect-object PanelDollSelection active
 expect-object DialogUnlock inactive
@@ -186,6 +189,7 @@ quit
     ASSERT_EQ(PlayOnAndroid(script, out.Path(), out.Path() / "data"), 0)
         << ReadText(out.Path() / "run.log");
     const std::string log = ReadText(out.Path() / "run.log");
+    EXPECT_THAT(log, ::testing::HasSubstr("\"BtnReset\" is covered at (90, 1640) by \"Dim\""));
     EXPECT_EQ(log.find("Opening now"), std::string::npos) << log;
     nlohmann::json selection = nlohmann::json::parse(ReadText(out.Path() / "selection.json"));
     EXPECT_EQ(selection["adNetwork"]["showing"], nullptr);

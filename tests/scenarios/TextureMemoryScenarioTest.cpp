@@ -100,10 +100,10 @@ wait-frames 2
 expect-object PanelColour active
 drag 540 490 430 490 6
 wait-frames 3
-screenshot $OUT/tinted.png
 press BtnOk
 wait-frames 2
 expect-object PanelColour inactive
+screenshot $OUT/tinted.png
 press BtnLook
 wait-frames 2
 press BtnLook

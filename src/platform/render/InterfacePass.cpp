@@ -163,6 +163,23 @@ void InterfacePass::AddGuiLabels(DrawList& list, const GuiDrawList& labels, int 
 void InterfacePass::AddGuiLabel(DrawList& list, const GuiLabel& label, int width, int height) {
     const PixelBounds frame{0, 0, width, height};
     const int size = label.style.fontSize > 0 ? int(label.style.fontSize) : kDefaultLabelPixelSize;
+    if (label.style.outlineColor.a > 0.0f) {
+        // The rim: the text in the outline's colour, moved by the rim's width in eight
+        // directions, under the text itself.
+        std::vector<TextRun> rim = ParseRichText(label.text, label.style.outlineColor);
+        for (TextRun& run : rim) {
+            run.color = label.style.outlineColor;
+        }
+        const float w = float(label.style.OutlineWidth());
+        const glm::vec2 steps[] = {{-w, -w}, {0, -w}, {w, -w}, {-w, 0},
+                                   {w, 0},   {-w, w}, {0, w},  {w, w}};
+        for (const glm::vec2& step : steps) {
+            Rect moved = label.position;
+            moved.x += step.x;
+            moved.y += step.y;
+            AddText(list, rim, size, label.style.alignment, TextWrap::None, moved, frame);
+        }
+    }
     AddText(list, ParseRichText(label.text, label.style.textColor), size, label.style.alignment,
             TextWrap::None, label.position, frame);
 }

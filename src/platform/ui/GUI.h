@@ -15,6 +15,12 @@ struct GUIStyle {
     TextAnchor alignment = TextAnchor::UpperLeft;
     int32_t fontSize = 0;  // pixels; 0 uses the font's default size
     Color textColor = Color::White();
+    // A rim drawn around the glyphs (OutlineWidth pixels wide), so that the text reads on any
+    // background; transparent: none.
+    Color outlineColor = Color::Clear();
+
+    // The rim's width for this style: a 24th of the font size, at least one pixel.
+    int OutlineWidth() const;
 };
 
 // A label as the immediate-mode GUI recorded it. Its rectangle is in screen pixels measured
