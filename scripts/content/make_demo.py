@@ -71,6 +71,9 @@ RANDOM_TABS = {"Hair": 0, "Brows": 0, "Eyes": 0, "Smiles": 0, "Dresses": 1, "Shi
 FRAMINGS = {"Hair": (3.9, 4.2), "Brows": (4.4, 2.8), "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8),
             "Shoes": (-5.2, 4.0), "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
 
+# The velocity the screen's arrow operations add to a strip, in content units a second.
+ARROW_NUDGE = 500
+
 CAMERA_Y = -1.9
 CAMERA_SIZE = 10.5
 BACKGROUND_SCALE = 2.3  # 540 x 960 pictures over a view of about 11.8 x 21 units
@@ -737,6 +740,8 @@ def write_dress_up_scene(groups, dolls):
              "argument": ref(obj["id"])}]
         return obj
 
+    pagers = {}
+
     def scroll_view(name, content_name, bottom, height, buttons):
         content_rect = rect(ids, (0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0))
         content = {"id": ids(), "name": content_name, "components": [content_rect],
@@ -746,17 +751,26 @@ def write_dress_up_scene(groups, dolls):
             viewport_rect, {"id": ids(), "class": "RectMask2D"},
             image(ids, None, color=(1, 1, 1, 0.01))[1]], "children": [content]}
         _, background = image(ids, "Sprites/UI/white_pixel", color=(1, 1, 1, 0.55))
-        return ui_object(ids, name, ((0, 0), (1, 0), (0.5, 0), (0, bottom), (-220, height)), [
+        # The strip follows a finger (a drag that starts on a button scrolls and presses
+        # nothing) and glides on after a flick; its arrows move it a page (StripPager).
+        scroll_id = ids()
+        view = ui_object(ids, name, ((0, 0), (1, 0), (0.5, 0), (0, bottom), (-220, height)), [
             background,
-            {"id": ids(), "class": "ScrollRect", "fields": {
+            {"id": scroll_id, "class": "ScrollRect", "fields": {
                 "content": ref(content_rect["id"]), "viewport": ref(viewport_rect["id"]),
-                "horizontal": True, "vertical": False, "movementType": 2}}], [viewport])
+                "horizontal": True, "vertical": False, "movementType": 2}},
+            {"id": ids(), "class": "StripPager", "fields": {"strip": ref(scroll_id),
+                                                             "nudge": ARROW_NUDGE}}], [viewport])
+        pagers[name] = view["components"][-1]["id"]
+        return view
 
-    def arrow(name, sprite, side, y, method):
-        # Beside a list: at the screen's left (side -1) or right (side 1) edge.
+    def arrow(name, sprite, side, y, method, strip):
+        # Beside a list: at the screen's left (side -1) or right (side 1) edge. The screen's
+        # nudge first, then the rest of a page.
         anchor = (0 if side < 0 else 1, 0)
+        page = call(pagers[strip], "PageBack" if side < 0 else "PageForward")
         obj, _ = button(ids, name, (anchor, anchor, CENTER, (-55 * side, y), (96, 96)), sprite,
-                        [call(game_id, method)])
+                        [call(game_id, method), page])
         return obj
 
     items_view = scroll_view("ScrollRectItems", "PanelItems", 200, 260,
@@ -872,10 +886,14 @@ def write_dress_up_scene(groups, dolls):
         reward_wait, looks],
         "children": [
             groups_view, items_view,
-            arrow("BtnGroupsLeft", "Sprites/UI/arrow_left", -1, 100, "ScrollLeftItemGroupsList"),
-            arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList"),
-            arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList"),
-            arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList"),
+            arrow("BtnGroupsLeft", "Sprites/UI/arrow_left", -1, 100, "ScrollLeftItemGroupsList",
+                  "ScrollRectItemGroups"),
+            arrow("BtnGroupsRight", "Sprites/UI/arrow_right", 1, 100, "ScrollRightItemGroupsList",
+                  "ScrollRectItemGroups"),
+            arrow("BtnItemsLeft", "Sprites/UI/arrow_left", -1, 330, "ScrollLeftItemsList",
+                  "ScrollRectItems"),
+            arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList",
+                  "ScrollRectItems"),
             top_bar, save_button, camera_button, music_button, *looks_column, colour_panel,
             looks_panel, popup_unequip, looks_question, popup_screenshot, popup_export,
             dialog_unlock, selection,

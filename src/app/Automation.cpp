@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -131,114 +132,161 @@ void AutomationRunner::StoppedEarly(const std::string& why) {
     status_ = Status::Finished;
 }
 
+// What each kind of command does when its line starts; false when it failed. The commands
+// that take frames queue their input and Wait.
+const AutomationRunner::Starter AutomationRunner::kStarters[] = {
+    {ScriptCommandKind::WaitFrames,
+     [](AutomationRunner& r, const ScriptCommand& c) {
+         r.Wait(c.frames);
+         return true;
+     }},
+    {ScriptCommandKind::WaitSeconds, &AutomationRunner::WaitSeconds},
+    {ScriptCommandKind::Press, &AutomationRunner::Press},
+    {ScriptCommandKind::Tap,
+     [](AutomationRunner& r, const ScriptCommand& c) {
+         r.Tap(c, Pointer::Mouse);
+         return true;
+     }},
+    {ScriptCommandKind::TouchTap,
+     [](AutomationRunner& r, const ScriptCommand& c) {
+         r.Tap(c, Pointer::Finger);
+         return true;
+     }},
+    {ScriptCommandKind::TouchDown, &AutomationRunner::PutFingerDown},
+    {ScriptCommandKind::TouchUp, &AutomationRunner::LiftFinger},
+    {ScriptCommandKind::Drag,
+     [](AutomationRunner& r, const ScriptCommand& c) {
+         r.Drag(c, Pointer::Mouse);
+         return true;
+     }},
+    {ScriptCommandKind::TouchDrag,
+     [](AutomationRunner& r, const ScriptCommand& c) {
+         r.Drag(c, Pointer::Finger);
+         return true;
+     }},
+    {ScriptCommandKind::Key, &AutomationRunner::PressKey},
+    {ScriptCommandKind::Screen, &AutomationRunner::SetScreen},
+    {ScriptCommandKind::SafeArea, &AutomationRunner::SetSafeArea},
+    {ScriptCommandKind::Screenshot, &AutomationRunner::Screenshot},
+    {ScriptCommandKind::Dump, &AutomationRunner::Dump},
+    {ScriptCommandKind::ExpectObject, &AutomationRunner::ExpectObject},
+    {ScriptCommandKind::ExpectLog, &AutomationRunner::ExpectLog},
+    {ScriptCommandKind::SendMessage, &AutomationRunner::SendMessage},
+    {ScriptCommandKind::ExpectScene, &AutomationRunner::ExpectScene},
+    {ScriptCommandKind::ExpectSetting, &AutomationRunner::ExpectSetting},
+    {ScriptCommandKind::SetSetting, &AutomationRunner::SetSetting},
+    {ScriptCommandKind::Quit, &AutomationRunner::Quit},
+    {ScriptCommandKind::RandomSeed, &AutomationRunner::SetRandomSeed},
+    {ScriptCommandKind::Service, &AutomationRunner::RunServiceCommand},
+};
+
 bool AutomationRunner::Start(const ScriptCommand& command) {
-    platform::World& world = target_.world;
-    platform::ScriptedInputSource& input = target_.input;
-    switch (command.kind) {
-        case ScriptCommandKind::WaitFrames:
-            Wait(command.frames);
-            return true;
-        case ScriptCommandKind::WaitSeconds:
-            Wait(0);
-            inProgress_->untilGameTime = world.Time().gameTime + command.seconds;
-            return true;
-        case ScriptCommandKind::Press:
-            return Press(command);
-        case ScriptCommandKind::Tap:
-            Tap(command, Pointer::Mouse);
-            return true;
-        case ScriptCommandKind::TouchTap:
-            Tap(command, Pointer::Finger);
-            return true;
-        case ScriptCommandKind::TouchDown:
-            input.TouchDown(0, command.from);
-            input.EndFrame();
-            Wait(1);
-            return true;
-        case ScriptCommandKind::TouchUp:
-            input.TouchUp(0, command.from);
-            input.EndFrame();
-            Wait(1);
-            return true;
-        case ScriptCommandKind::Drag:
-            Drag(command, Pointer::Mouse);
-            return true;
-        case ScriptCommandKind::TouchDrag:
-            Drag(command, Pointer::Finger);
-            return true;
-        case ScriptCommandKind::Key:
-            input.KeyDown(command.key);
-            input.EndFrame();
-            input.KeyUp(command.key);
-            input.EndFrame();
-            Wait(2);
-            return true;
-        case ScriptCommandKind::Screen:
-            world.GetScreen().SetSize(int(command.from.x), int(command.from.y));
-            return true;
-        case ScriptCommandKind::SafeArea: {
-            platform::Screen& screen = world.GetScreen();
-            glm::vec2 end = command.from + command.to;
-            if (end.x > float(screen.width) || end.y > float(screen.height)) {
-                return Fail(command, fmt::format("safe-area: the area does not fit the screen "
-                                                 "of {} x {} pixels",
-                                                 screen.width, screen.height));
-            }
-            screen.safeArea = {command.from.x, command.from.y, command.to.x, command.to.y};
-            return true;
+    for (const Starter& starter : kStarters) {
+        if (starter.kind == command.kind) {
+            return std::invoke(starter.start, *this, command);
         }
-        case ScriptCommandKind::Screenshot:
-            return Screenshot(command);
-        case ScriptCommandKind::Dump: {
-            std::string problem;
-            if (!WriteSceneDump(world, target_.names, command.text, problem)) {
-                return Fail(command, "dump: " + problem);
-            }
-            return true;
-        }
-        case ScriptCommandKind::ExpectObject:
-            return ExpectObject(command);
-        case ScriptCommandKind::ExpectLog:
-            return ExpectLog(command);
-        case ScriptCommandKind::SendMessage: {
-            platform::GameObject* object = FindInScene(world, command.text);
-            if (object == nullptr) {
-                return Fail(command, fmt::format("send-message: there is no object named \"{}\"",
-                                                 command.text));
-            }
-            if (object->SendMessage(command.method) == 0) {
-                return Fail(command, fmt::format("send-message: no component of \"{}\" has a "
-                                                 "method \"{}\"",
-                                                 command.text, command.method));
-            }
-            return true;
-        }
-        case ScriptCommandKind::ExpectScene:
-            if (world.ActiveSceneName() != command.text) {
-                return Fail(command, fmt::format("expect-scene: the scene is \"{}\", not \"{}\"",
-                                                 world.ActiveSceneName(), command.text));
-            }
-            return true;
-        case ScriptCommandKind::ExpectSetting:
-            return ExpectSetting(command);
-        case ScriptCommandKind::SetSetting:
-            world.Settings().SetInt(command.text, *command.settingValue);
-            return true;
-        case ScriptCommandKind::Quit:
-            world.Quit();
-            next_ = script_.commands.size();
-            return true;
-        case ScriptCommandKind::RandomSeed: {
-            auto* looks = world.OptionalService<game::LookBook>();
-            if (looks == nullptr) {
-                return Fail(command, "random-seed: this run has no looks");
-            }
-            looks->SetRandomSeed(static_cast<std::uint64_t>(*command.settingValue));
-            return true;
-        }
-        case ScriptCommandKind::Service:
-            return RunServiceCommand(command);
     }
+    return Fail(command, "this command has no runner");
+}
+
+bool AutomationRunner::WaitSeconds(const ScriptCommand& command) {
+    Wait(0);
+    inProgress_->untilGameTime = target_.world.Time().gameTime + command.seconds;
+    return true;
+}
+
+bool AutomationRunner::PutFingerDown(const ScriptCommand& command) {
+    target_.input.TouchDown(0, command.from);
+    target_.input.EndFrame();
+    Wait(1);
+    return true;
+}
+
+bool AutomationRunner::LiftFinger(const ScriptCommand& command) {
+    target_.input.TouchUp(0, command.from);
+    target_.input.EndFrame();
+    Wait(1);
+    return true;
+}
+
+bool AutomationRunner::SendMessage(const ScriptCommand& command) {
+    platform::GameObject* object = FindInScene(target_.world, command.text);
+    if (object == nullptr) {
+        return Fail(command,
+                    fmt::format("send-message: there is no object named \"{}\"", command.text));
+    }
+    if (object->SendMessage(command.method) == 0) {
+        return Fail(command, fmt::format("send-message: no component of \"{}\" has a "
+                                         "method \"{}\"",
+                                         command.text, command.method));
+    }
+    return true;
+}
+
+bool AutomationRunner::PressKey(const ScriptCommand& command) {
+    platform::ScriptedInputSource& input = target_.input;
+    input.KeyDown(command.key);
+    input.EndFrame();
+    input.KeyUp(command.key);
+    input.EndFrame();
+    Wait(2);
+    return true;
+}
+
+bool AutomationRunner::SetScreen(const ScriptCommand& command) {
+    target_.world.GetScreen().SetSize(int(command.from.x), int(command.from.y));
+    return true;
+}
+
+bool AutomationRunner::SetSafeArea(const ScriptCommand& command) {
+    platform::Screen& screen = target_.world.GetScreen();
+    glm::vec2 end = command.from + command.to;
+    if (end.x > float(screen.width) || end.y > float(screen.height)) {
+        return Fail(command, fmt::format("safe-area: the area does not fit the screen "
+                                         "of {} x {} pixels",
+                                         screen.width, screen.height));
+    }
+    screen.safeArea = {command.from.x, command.from.y, command.to.x, command.to.y};
+    return true;
+}
+
+bool AutomationRunner::Dump(const ScriptCommand& command) {
+    std::string problem;
+    if (!WriteSceneDump(target_.world, target_.names, command.text, problem)) {
+        return Fail(command, "dump: " + problem);
+    }
+    return true;
+}
+
+bool AutomationRunner::ExpectScene(const ScriptCommand& command) {
+    const platform::World& world = target_.world;
+    if (world.ActiveSceneName() != command.text) {
+        return Fail(command, fmt::format("expect-scene: the scene is \"{}\", not \"{}\"",
+                                         world.ActiveSceneName(), command.text));
+    }
+    return true;
+}
+
+bool AutomationRunner::SetSetting(const ScriptCommand& command) {
+    target_.world.Settings().SetInt(command.text, *command.settingValue);
+    return true;
+}
+
+bool AutomationRunner::Quit(const ScriptCommand&) {
+    target_.world.Quit();
+    next_ = script_.commands.size();
+    return true;
+}
+
+// FIXME: the look book is a service of the game's looks folder, and the services' script tables
+// are listed in platform/services, which the game's folders come after; random-seed moves
+// beside the look book once the game's folders list their services' tables too.
+bool AutomationRunner::SetRandomSeed(const ScriptCommand& command) {
+    auto* looks = target_.world.OptionalService<game::LookBook>();
+    if (looks == nullptr) {
+        return Fail(command, "random-seed: this run has no looks");
+    }
+    looks->SetRandomSeed(static_cast<std::uint64_t>(*command.settingValue));
     return true;
 }
 

@@ -73,10 +73,29 @@ private:
 
     enum class Pointer { Mouse, Finger };
 
+    // What a kind of command does when its line starts; false when it failed.
+    struct Starter {
+        ScriptCommandKind kind;
+        std::function<bool(AutomationRunner&, const ScriptCommand&)> start;
+    };
+    static const Starter kStarters[];
+
     // Starts the next command; false when it failed.
     bool Start(const ScriptCommand& command);
+    bool WaitSeconds(const ScriptCommand& command);
     bool Press(const ScriptCommand& command);
+    bool PressKey(const ScriptCommand& command);
+    bool PutFingerDown(const ScriptCommand& command);
+    bool LiftFinger(const ScriptCommand& command);
+    bool SendMessage(const ScriptCommand& command);
+    bool SetScreen(const ScriptCommand& command);
+    bool SetSafeArea(const ScriptCommand& command);
     bool Screenshot(const ScriptCommand& command);
+    bool Dump(const ScriptCommand& command);
+    bool ExpectScene(const ScriptCommand& command);
+    bool SetSetting(const ScriptCommand& command);
+    bool Quit(const ScriptCommand& command);
+    bool SetRandomSeed(const ScriptCommand& command);
     void Tap(const ScriptCommand& command, Pointer pointer);
     void Drag(const ScriptCommand& command, Pointer pointer);
     bool ExpectObject(const ScriptCommand& command);

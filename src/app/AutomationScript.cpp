@@ -13,50 +13,6 @@
 namespace app {
 namespace {
 
-struct CommandSpec {
-    std::string_view name;
-    ScriptCommandKind kind;
-    std::string_view usage;
-    size_t minArguments;
-    size_t maxArguments;
-};
-
-// clang-format off
-constexpr CommandSpec kCommands[] = {
-    {"wait-frames",   ScriptCommandKind::WaitFrames,   "wait-frames N",                   1, 1},
-    {"wait-seconds",  ScriptCommandKind::WaitSeconds,  "wait-seconds S",                  1, 1},
-    {"press",         ScriptCommandKind::Press,        "press NAME",                      1, 1},
-    {"tap",           ScriptCommandKind::Tap,          "tap X Y",                         2, 2},
-    {"drag",          ScriptCommandKind::Drag,         "drag X1 Y1 X2 Y2 FRAMES",         5, 5},
-    {"touch-tap",     ScriptCommandKind::TouchTap,     "touch-tap X Y",                   2, 2},
-    {"touch-drag",    ScriptCommandKind::TouchDrag,    "touch-drag X1 Y1 X2 Y2 FRAMES",   5, 5},
-    {"touch-down",    ScriptCommandKind::TouchDown,    "touch-down X Y",                  2, 2},
-    {"touch-up",      ScriptCommandKind::TouchUp,      "touch-up X Y",                    2, 2},
-    {"key",           ScriptCommandKind::Key,          "key NAME",                        1, 1},
-    {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2},
-    {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4},
-    {"screenshot",    ScriptCommandKind::Screenshot,   "screenshot FILE",                 1, 1},
-    {"dump",          ScriptCommandKind::Dump,         "dump FILE",                       1, 1},
-    {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2},
-    {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1},
-    {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1},
-    {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2},
-    {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2},
-    {"send-message",  ScriptCommandKind::SendMessage,  "send-message NAME METHOD",        2, 2},
-    {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0},
-    {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1},
-};
-// clang-format on
-
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& grammar : kCommands) {
-        if (grammar.name == name) {
-            return &grammar;
-        }
-    }
-    return nullptr;
-}
-
 std::string_view Trim(std::string_view text) {
     const char* spaces = " \t\r\n";
     size_t first = text.find_first_not_of(spaces);
@@ -135,6 +91,19 @@ std::optional<int> ParseWholeNumber(const std::string& word) {
     }
     return value;
 }
+
+class ArgumentReader;
+
+// One command of the runner's own: its name, its number of arguments and how they are read.
+struct CommandSpec {
+    std::string_view name;
+    ScriptCommandKind kind;
+    std::string_view usage;
+    size_t minArguments;
+    size_t maxArguments;
+    void (*read)(ArgumentReader& read, const std::vector<std::string>& args,
+                 ScriptCommand& command);
+};
 
 // Reads the arguments of one command into `command`; returns the problem, or "" when fine.
 class ArgumentReader {
@@ -215,92 +184,147 @@ std::optional<ExpectedObjectState> StateFromName(std::string_view name) {
     return std::nullopt;
 }
 
+using Arguments = std::vector<std::string>;
+
+// Each command's arguments into `command`; a problem goes to `read`.
+void ReadFrames(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.frames = read.Positive(0, "a whole number of frames above 0");
+}
+
+void ReadSeconds(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.seconds = read.Seconds(0);
+}
+
+void ReadPoint(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.from = {read.Coordinate(0), read.Coordinate(1)};
+}
+
+void ReadDrag(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.from = {read.Coordinate(0), read.Coordinate(1)};
+    command.to = {read.Coordinate(2), read.Coordinate(3)};
+    command.frames = read.Positive(4, "a whole number of frames above 0");
+}
+
+void ReadKey(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    command.key = platform::KeyFromName(args[0]);
+    if (command.key == platform::Key::Unknown) {
+        read.Fail(fmt::format("there is no key named \"{}\"", args[0]));
+    }
+}
+
+void ReadScreenSize(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.from = {float(read.Positive(0, "a width in whole pixels above 0")),
+                    float(read.Positive(1, "a height in whole pixels above 0"))};
+}
+
+void ReadArea(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.from = {read.NonNegative(0), read.NonNegative(1)};
+    command.to = {read.NonNegative(2), read.NonNegative(3)};
+}
+
+// An object or scene name, a file, a log text.
+void ReadName(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    command.text = args[0];
+    if (command.text.empty()) {
+        read.Fail("the name is empty");
+    }
+}
+
+void ReadObjectState(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    command.text = args[0];
+    if (args.size() > 1) {
+        if (auto state = StateFromName(args[1])) {
+            command.state = *state;
+        } else {
+            read.Fail(fmt::format("\"{}\" is not active, inactive or absent", args[1]));
+        }
+    }
+}
+
+// KEY VALUE; with `absentAllowed`, VALUE may be "absent" (no value).
+void ReadKeyAndValue(ArgumentReader& read, const Arguments& args, ScriptCommand& command,
+                     bool absentAllowed) {
+    command.text = args[0];
+    if (command.text.empty()) {
+        read.Fail("the key is empty");
+    } else if (!absentAllowed || args[1] != "absent") {
+        command.settingValue = read.SettingValue(1);
+    }
+}
+
+void ReadExpectedSetting(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    ReadKeyAndValue(read, args, command, true);
+}
+
+void ReadSetting(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    ReadKeyAndValue(read, args, command, false);
+}
+
+// An object's name and the method its components are sent.
+void ReadMessage(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    command.text = args[0];
+    command.method = args[1];
+    if (command.text.empty() || command.method.empty()) {
+        read.Fail("the name is empty");
+    }
+}
+
+void ReadSeed(ArgumentReader& read, const Arguments&, ScriptCommand& command) {
+    command.settingValue = read.SettingValue(0);
+}
+
+// A service's command: its own table checks the words, kept for when the line runs.
+void ReadServiceArguments(ArgumentReader& read, const Arguments& args, ScriptCommand& command) {
+    if (command.service->check != nullptr) {
+        if (std::string problem = command.service->check(args); !problem.empty()) {
+            read.Fail(std::move(problem));
+        }
+    }
+    command.arguments = args;
+}
+
+// clang-format off
+constexpr CommandSpec kCommands[] = {
+    {"wait-frames",   ScriptCommandKind::WaitFrames,   "wait-frames N",                   1, 1, &ReadFrames},
+    {"wait-seconds",  ScriptCommandKind::WaitSeconds,  "wait-seconds S",                  1, 1, &ReadSeconds},
+    {"press",         ScriptCommandKind::Press,        "press NAME",                      1, 1, &ReadName},
+    {"tap",           ScriptCommandKind::Tap,          "tap X Y",                         2, 2, &ReadPoint},
+    {"drag",          ScriptCommandKind::Drag,         "drag X1 Y1 X2 Y2 FRAMES",         5, 5, &ReadDrag},
+    {"touch-tap",     ScriptCommandKind::TouchTap,     "touch-tap X Y",                   2, 2, &ReadPoint},
+    {"touch-drag",    ScriptCommandKind::TouchDrag,    "touch-drag X1 Y1 X2 Y2 FRAMES",   5, 5, &ReadDrag},
+    {"touch-down",    ScriptCommandKind::TouchDown,    "touch-down X Y",                  2, 2, &ReadPoint},
+    {"touch-up",      ScriptCommandKind::TouchUp,      "touch-up X Y",                    2, 2, &ReadPoint},
+    {"key",           ScriptCommandKind::Key,          "key NAME",                        1, 1, &ReadKey},
+    {"screen",        ScriptCommandKind::Screen,       "screen WIDTH HEIGHT",             2, 2, &ReadScreenSize},
+    {"safe-area",     ScriptCommandKind::SafeArea,     "safe-area X Y WIDTH HEIGHT",      4, 4, &ReadArea},
+    {"screenshot",    ScriptCommandKind::Screenshot,   "screenshot FILE",                 1, 1, &ReadName},
+    {"dump",          ScriptCommandKind::Dump,         "dump FILE",                       1, 1, &ReadName},
+    {"expect-object", ScriptCommandKind::ExpectObject, "expect-object NAME [active|inactive|absent]", 1, 2, &ReadObjectState},
+    {"expect-log",    ScriptCommandKind::ExpectLog,    "expect-log TEXT",                 1, 1, &ReadName},
+    {"expect-scene",  ScriptCommandKind::ExpectScene,  "expect-scene NAME",               1, 1, &ReadName},
+    {"expect-setting", ScriptCommandKind::ExpectSetting, "expect-setting KEY VALUE|absent", 2, 2, &ReadExpectedSetting},
+    {"set-setting",   ScriptCommandKind::SetSetting,   "set-setting KEY VALUE",           2, 2, &ReadSetting},
+    {"send-message",  ScriptCommandKind::SendMessage,  "send-message NAME METHOD",        2, 2, &ReadMessage},
+    {"quit",          ScriptCommandKind::Quit,         "quit",                            0, 0, nullptr},
+    {"random-seed",   ScriptCommandKind::RandomSeed,   "random-seed N",                   1, 1, &ReadSeed},
+};
+// clang-format on
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& grammar : kCommands) {
+        if (grammar.name == name) {
+            return &grammar;
+        }
+    }
+    return nullptr;
+}
+
 // Fills in the command's arguments from `args` (the words after the command's name).
-std::string ReadArguments(const CommandSpec& grammar, const std::vector<std::string>& args,
+std::string ReadArguments(const CommandSpec& grammar, const Arguments& args,
                           ScriptCommand& command) {
     ArgumentReader read(grammar, args);
-    switch (grammar.kind) {
-        case ScriptCommandKind::WaitFrames:
-            command.frames = read.Positive(0, "a whole number of frames above 0");
-            break;
-        case ScriptCommandKind::WaitSeconds:
-            command.seconds = read.Seconds(0);
-            break;
-        case ScriptCommandKind::Tap:
-        case ScriptCommandKind::TouchTap:
-        case ScriptCommandKind::TouchDown:
-        case ScriptCommandKind::TouchUp:
-            command.from = {read.Coordinate(0), read.Coordinate(1)};
-            break;
-        case ScriptCommandKind::Drag:
-        case ScriptCommandKind::TouchDrag:
-            command.from = {read.Coordinate(0), read.Coordinate(1)};
-            command.to = {read.Coordinate(2), read.Coordinate(3)};
-            command.frames = read.Positive(4, "a whole number of frames above 0");
-            break;
-        case ScriptCommandKind::Key:
-            command.key = platform::KeyFromName(args[0]);
-            if (command.key == platform::Key::Unknown) {
-                read.Fail(fmt::format("there is no key named \"{}\"", args[0]));
-            }
-            break;
-        case ScriptCommandKind::Screen:
-            command.from = {float(read.Positive(0, "a width in whole pixels above 0")),
-                            float(read.Positive(1, "a height in whole pixels above 0"))};
-            break;
-        case ScriptCommandKind::SafeArea:
-            command.from = {read.NonNegative(0), read.NonNegative(1)};
-            command.to = {read.NonNegative(2), read.NonNegative(3)};
-            break;
-        case ScriptCommandKind::ExpectObject:
-            command.text = args[0];
-            if (args.size() > 1) {
-                if (auto state = StateFromName(args[1])) {
-                    command.state = *state;
-                } else {
-                    read.Fail(fmt::format("\"{}\" is not active, inactive or absent", args[1]));
-                }
-            }
-            break;
-        case ScriptCommandKind::ExpectSetting:
-        case ScriptCommandKind::SetSetting:
-            command.text = args[0];
-            if (command.text.empty()) {
-                read.Fail("the key is empty");
-            } else if (grammar.kind == ScriptCommandKind::SetSetting || args[1] != "absent") {
-                command.settingValue = read.SettingValue(1);
-            }
-            break;
-        case ScriptCommandKind::RandomSeed:
-            command.settingValue = read.SettingValue(0);
-            break;
-        case ScriptCommandKind::Press:
-        case ScriptCommandKind::Screenshot:
-        case ScriptCommandKind::Dump:
-        case ScriptCommandKind::ExpectLog:
-        case ScriptCommandKind::ExpectScene:
-            command.text = args[0];
-            if (command.text.empty()) {
-                read.Fail("the name is empty");
-            }
-            break;
-        case ScriptCommandKind::SendMessage:
-            command.text = args[0];
-            command.method = args[1];
-            if (command.text.empty() || command.method.empty()) {
-                read.Fail("the name is empty");
-            }
-            break;
-        case ScriptCommandKind::Quit:
-            break;
-        case ScriptCommandKind::Service:
-            if (command.service->check != nullptr) {
-                if (std::string problem = command.service->check(args); !problem.empty()) {
-                    read.Fail(std::move(problem));
-                }
-            }
-            command.arguments = args;
-            break;
+    if (grammar.read != nullptr) {
+        grammar.read(read, args, command);
     }
     return read.Problem();
 }
@@ -318,8 +342,9 @@ std::string ParseLine(std::string_view line, ScriptCommand& command) {
         if (command.service == nullptr) {
             return fmt::format("unknown command \"{}\"", words[0]);
         }
-        serviceGrammar = {command.service->name, ScriptCommandKind::Service, command.service->usage,
-                          command.service->minArguments, command.service->maxArguments};
+        serviceGrammar = {command.service->name,         ScriptCommandKind::Service,
+                          command.service->usage,        command.service->minArguments,
+                          command.service->maxArguments, &ReadServiceArguments};
         grammar = &serviceGrammar;
     }
     command.kind = grammar->kind;

@@ -109,6 +109,8 @@ public:
         out["objects"] = std::move(roots);
         AddServiceSections(world, platform::ServiceDumpSection::Place::AfterObjects, out);
         // The looks of the dress-up screen, when the scene has them.
+        // FIXME: beside the looks, as the services' sections are, once the game's folders list
+        // their own dump sections.
         if (const game::Looks* looks = game::InstanceIn(game::Looks::instance, world)) {
             out["looks"] = DumpLooks(*looks);
         }

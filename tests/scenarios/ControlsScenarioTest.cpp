@@ -24,9 +24,7 @@ wait-seconds 1.5
 // To the skirts' tab, whose last item (under Lock3) is locked, and its unlock dialog.
 constexpr const char* kToTheSkirts = R"script(
 press BtnGroupsRight
-wait-seconds 1
-press BtnGroupsRight
-wait-seconds 1
+wait-seconds 1.5
 press BtnItemGroup6
 wait-seconds 1
 )script";
@@ -248,6 +246,101 @@ quit
             EXPECT_EQ(Pixel(shot, x, 1919), Pixel(plain, x, 1919)) << "bottom edge, column " << x;
         }
     }
+}
+
+// Where the tab strip's content stands, in screen pixels from the left.
+double StripAt(const nlohmann::json& dump) {
+    const nlohmann::json* content = FindAnywhere(dump["objects"], "PanelItemGroups");
+    return content != nullptr ? content->at("position")[0].get<double>() : 1e9;
+}
+
+TEST(ControlsScenario, StripsFollowTheFingerGlideOnAfterAFlickAndTheArrowsTurnAPage) {
+    TempFolder out;
+    // A drag that starts on the third tab, then the arrows once the strip has come to rest.
+    const std::string script = std::string(kPickDoll) + R"script(
+dump $OUT/start.json
+touch-drag 550 100 350 100 20
+dump $OUT/released.json
+wait-seconds 0.5
+dump $OUT/gliding.json
+wait-seconds 3
+dump $OUT/rest.json
+press BtnGroupsRight
+wait-seconds 3
+dump $OUT/forward.json
+press BtnGroupsLeft
+wait-seconds 3
+dump $OUT/back.json
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    auto read = [&](const char* file) {
+        return nlohmann::json::parse(ReadText(out.Path() / file));
+    };
+    const nlohmann::json start = read("start.json");
+    const nlohmann::json released = read("released.json");
+    // The content followed the finger (less the ten pixels before a drag begins), and the
+    // tab the drag began on was not pressed.
+    EXPECT_NEAR(StripAt(released) - StripAt(start), -200.0, 15.0);
+    EXPECT_EQ(FieldOf(released, "Camera", "GameDressUp", "selectedItemGroupIndex"), 0);
+    // Let go at speed, it glides on, and comes to rest.
+    EXPECT_LT(StripAt(read("gliding.json")), StripAt(released) - 100.0);
+    const double rest = StripAt(read("rest.json"));
+    // The arrows move it by about a page (the strip's width, 860 units), each way.
+    const double page = 1080.0 - 220.0;
+    const double forward = StripAt(read("forward.json"));
+    EXPECT_GT(rest - forward, 0.9 * page);
+    EXPECT_LT(rest - forward, 1.05 * page);
+    EXPECT_NEAR(StripAt(read("back.json")), rest, 0.1 * page);
+}
+
+TEST(ControlsScenario, TheLoadingScreenRedrawsTheBarTheFlowerAndTheDropsOnly) {
+    TempFolder out;
+    const std::string script = R"script(
+wait-seconds 1
+dump $OUT/first.json
+screenshot $OUT/first.png
+wait-frames 58
+dump $OUT/second.json
+screenshot $OUT/second.png
+quit
+)script";
+    ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
+    const nlohmann::json first = nlohmann::json::parse(ReadText(out.Path() / "first.json"));
+    const nlohmann::json second = nlohmann::json::parse(ReadText(out.Path() / "second.json"));
+    ASSERT_EQ(second["scene"], "Loading");
+    // The rain still falls here, placed by the music's AudioS: its drops are there.
+    const nlohmann::json* rain = FindObject(second["objects"], "Rain(Clone)");
+    ASSERT_NE(rain, nullptr);
+    EXPECT_EQ(rain->at("tag"), "rain");
+    EXPECT_EQ(rain->at("children").size(), 36u);
+    // The bar filled meanwhile.
+    EXPECT_GT(FieldOf(second, "Canvas/BarFill", "Image", "fillAmount").get<double>(),
+              FieldOf(first, "Canvas/BarFill", "Image", "fillAmount").get<double>() + 0.1);
+    // Every frame between the two dumps drew something, and on average a twentieth of the
+    // screen or less: the bar, the flower's square and the thin drops, not the whole picture
+    // (2 073 600 pixels, which every frame drew while the drops' changes were merged into a
+    // few large areas).
+    const long long frames =
+        second["drawing"]["frames"].get<long long>() - first["drawing"]["frames"].get<long long>();
+    const long long pixels = second["drawing"]["allFramesPixels"].get<long long>() -
+                             first["drawing"]["allFramesPixels"].get<long long>();
+    ASSERT_GT(frames, 50);
+    EXPECT_EQ(second["drawing"]["unchangedFrames"], first["drawing"]["unchangedFrames"]);
+    EXPECT_LT(pixels / frames, 1080 * 1920 / 20) << pixels / frames;
+    EXPECT_GT(pixels / frames, 10000) << pixels / frames;
+    // Between the banner (which came meanwhile) and the flower, only the drops changed: the
+    // title and the picture look the same in the two frames, up to the thin drops.
+    const platform::DecodedImage a = ReadPng(out.Path() / "first.png");
+    const platform::DecodedImage b = ReadPng(out.Path() / "second.png");
+    int changed = 0;
+    for (int y = 200; y < 1300; ++y) {
+        for (int x = 0; x < 1080; ++x) {
+            changed += Pixel(a, x, y) != Pixel(b, x, y);
+        }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_LT(changed, 1080 * 1100 / 50);
 }
 
 }  // namespace

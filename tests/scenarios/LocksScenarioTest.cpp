@@ -21,9 +21,7 @@ wait-seconds 6.5
 press DollCard1
 wait-frames 2
 press BtnGroupsRight
-wait-seconds 1
-press BtnGroupsRight
-wait-seconds 1
+wait-seconds 1.5
 press BtnItemGroup6
 wait-seconds 1
 expect-object Lock3 active
@@ -80,9 +78,7 @@ wait-seconds 12.5
 press DollCard1
 wait-frames 2
 press BtnGroupsRight
-wait-seconds 1
-press BtnGroupsRight
-wait-seconds 1
+wait-seconds 1.5
 press BtnItemGroup6
 wait-seconds 1
 expect-object Lock3 inactive
@@ -141,9 +137,7 @@ wait-seconds 6.5
 press DollCard1
 wait-frames 2
 press BtnGroupsRight
-wait-seconds 1
-press BtnGroupsRight
-wait-seconds 1
+wait-seconds 1.5
 press BtnItemGroup6
 wait-seconds 1
 ad fill yes

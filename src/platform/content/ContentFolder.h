@@ -21,7 +21,6 @@ public:
     const std::filesystem::path& Root() const { return root_; }
     std::filesystem::path ScenePath(std::string_view sceneName) const;
     std::filesystem::path TemplatePath(std::string_view templateKey) const;
-    std::filesystem::path ResourcesFolder() const { return root_ / "Resources"; }
 
     // How files are named in log lines: relative to the root ("Scenes/Main.json").
     static std::string SceneFileName(std::string_view sceneName);

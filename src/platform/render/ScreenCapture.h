@@ -48,7 +48,6 @@ public:
     // For the frame loop, once a frame is drawn and before it is shown: hands the picture to
     // the requests made until now.
     void TakeFrame(const FrameBuffer& frame);
-    size_t PendingRequests() const { return requests_.size(); }
     // Blocks until every file handed over is written (their results are posted still).
     void WaitForFiles() { writer_.WaitIdle(); }
 

@@ -300,9 +300,6 @@ void BannerView::Destroy() {
         core->Destroy(record_);
     }
 }
-bool BannerView::IsHidden() const {
-    return record_->hidden;
-}
 AdSize BannerView::Size() const {
     return record_->size;
 }

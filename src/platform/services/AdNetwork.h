@@ -94,7 +94,6 @@ public:
     void Show();
     void Hide();
     void Destroy();
-    bool IsHidden() const;
     AdSize Size() const;
     AdPosition Position() const;
 

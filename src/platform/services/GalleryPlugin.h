@@ -88,8 +88,6 @@ public:
     std::optional<bool> CallStaticBool(std::string_view method, std::string_view argument,
                                        std::string* problem) const;
 
-    const std::string& ClassName() const { return className_; }
-
 private:
     AndroidPlugin(const World& world, std::string className)
         : world_(&world), className_(std::move(className)) {}

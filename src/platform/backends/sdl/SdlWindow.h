@@ -50,7 +50,6 @@ public:
     // displays).
     glm::ivec2 WindowSize() const;
     glm::ivec2 DrawableSize() const;
-    glm::ivec2 ContentSize() const { return contentSize_; }
 
 private:
     SdlWindow() = default;
