@@ -117,6 +117,18 @@ async function setting(page, key) {
     }, key);
 }
 
+// The tabs' arrow until the skirts' tab shows, then that tab.
+async function toTheSkirts(page) {
+    for (let i = 0; i < 4; i++) {
+        const tab = await locate(page, 'BtnItemGroup6');
+        const canvas = await page.evaluate(() => dressupPage.canvas.getBoundingClientRect().right);
+        if (tab && tab.x < canvas - 20) break;
+        await press(page, 'BtnGroupsRight');
+        await page.waitForTimeout(1500);
+    }
+    await press(page, 'BtnItemGroup6');
+}
+
 // The settings as the page's data folder holds them.
 async function storedSettings(page) {
     return page.evaluate(() => {
@@ -159,11 +171,7 @@ async function playerWay(browser, address) {
     await page.waitForTimeout(500);
 
     // To the skirts, whose last item is locked; the video opens it.
-    await press(page, 'BtnGroupsRight');
-    await page.waitForTimeout(800);
-    await press(page, 'BtnGroupsRight');
-    await page.waitForTimeout(800);
-    await press(page, 'BtnItemGroup6');
+    await toTheSkirts(page);
     await page.waitForTimeout(800);
     check(await locate(page, 'Lock3') !== null, 'the skirts\' last item is locked');
     const beforeVideo = await storedSettings(page);
@@ -201,11 +209,7 @@ async function playerWay(browser, address) {
           `every saved setting survives a reload (${kept.length} of ${Object.keys(saved).length})`);
     check(fetched.length > 0, `the game's web fetch went through the browser (${fetched[0]})`);
     await press(page, 'DollCard1');
-    await press(page, 'BtnGroupsRight');
-    await page.waitForTimeout(800);
-    await press(page, 'BtnGroupsRight');
-    await page.waitForTimeout(800);
-    await press(page, 'BtnItemGroup6');
+    await toTheSkirts(page);
     await page.waitForTimeout(800);
     check(await locate(page, 'BtnItem3') !== null && await locate(page, 'Lock3') === null,
           'the opened lock stays open after the reload');
