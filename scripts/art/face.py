@@ -49,11 +49,6 @@ def eyes_items():
         return lambda: _iris(ex, ey, top, bottom, star=star) + _lid(ex, ey, lashes, weight,
                                                                     lower)
 
-    def happy():
-        return [stroke_path(f"M{n(ex - 28)} {n(ey + 4)}Q{n(ex)} {n(ey - 30)} {n(ex + 28)} "
-                            f"{n(ey + 4)}", INK, 8),
-                stroke_path(f"M{n(ex + 25)} {n(ey - 4)}L{n(ex + 38)} {n(ey - 12)}", INK, 4.5)]
-
     def wink_closed():
         return [stroke_path(f"M{n(ex - 26)} {n(ey - 14)}L{n(ex + 22)} {n(ey)}L{n(ex - 26)} "
                             f"{n(ey + 14)}", INK, 8),
@@ -64,9 +59,9 @@ def eyes_items():
         ("eyes_01", _pair(round_eye("#6d3f25", "#c0814f", lashes=1))),
         ("eyes_02", _pair(round_eye("#2459b8", "#7fc8ff", lashes=2, star=True))),
         ("eyes_03", _pair(round_eye("#24794a", "#8ede8a", lashes=0, weight=5))),
-        ("eyes_04", _pair(happy)),
-        ("eyes_05", _pair(round_eye("#5a32a8", "#c6a0ff", lashes=3, star=True, lower=True))),
-        ("eyes_06", [g(wink_closed()), mirror_group(hazel(), CX)]),
+        # Four pairs: the colour picker knows the eye items by their names "eyes 1" to
+        # "eyes 4" (it leaves the colour it was tinting when eyes go on).
+        ("eyes_04", [g(wink_closed()), mirror_group(hazel(), CX)]),
     ]
 
 

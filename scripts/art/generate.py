@@ -194,6 +194,11 @@ def item_pictures():
                 meta["displayScale"] = 2
                 pics.append(Picture(key, full, size=(bw, bh), icon=True, meta=meta,
                                     icon_content=icon, icon_viewbox=(bw / 2 - bh / 2, 0, bh, bh)))
+                # The blur button's layer: the same scene out of focus, so that the doll
+                # stands out of it. Nothing sharp is left to lose at half the size.
+                soft = svgkit.g([svgkit.blurred(content, 9, bw, bh, name)], transform="scale(0.5)")
+                pics.append(Picture(key + "_blur", [soft], size=(bw // 2, bh // 2),
+                                    meta={"displayScale": 4, "blurOf": key}))
             else:
                 pics.append(Picture(key, content, doll=True, icon=True, meta=meta))
     return pics, built
@@ -287,7 +292,7 @@ def preview(built, out_dir):
         ("deep", ["Shoes/shoes_01", "Trousers/trousers_01", "Shirts/shirt_01", "Eyes/eyes_02",
                   "Brows/brows_02", "Smiles/smile_02", "Hair/hair_03", "Hands/hand_02",
                   "Pets/pet_02"]),
-        ("light", ["Shoes/shoes_05", "Skirts/skirt_01", "Shirts/shirt_03", "Eyes/eyes_05",
+        ("light", ["Shoes/shoes_05", "Skirts/skirt_01", "Shirts/shirt_03", "Eyes/eyes_03",
                    "Brows/brows_03", "Smiles/smile_05", "Hair/hair_02", "Hands/hand_05",
                    "Pets/pet_03"]),
         ("deep", ["Costume/costume_04", "Eyes/eyes_04", "Brows/brows_04", "Smiles/smile_03",
@@ -295,7 +300,7 @@ def preview(built, out_dir):
         ("light", ["Shoes/shoes_03", "Shorts/shorts_01", "Shirts/shirt_02", "Eyes/eyes_03",
                    "Brows/brows_05", "Smiles/smile_06", "Hair/hair_04", "Hands/hand_03",
                    "Pets/pet_05"]),
-        ("deep", ["Shoes/shoes_06", "Dresses/dress_02", "Eyes/eyes_06", "Brows/brows_01",
+        ("deep", ["Shoes/shoes_06", "Dresses/dress_02", "Eyes/eyes_04", "Brows/brows_01",
                   "Smiles/smile_04", "Hair/hair_05", "Hands/hand_04"]),
     ]
     order = {tab: o for tab, (_, o) in TABS.items()}
@@ -412,7 +417,8 @@ def write_manifest(out, entries, sounds_meta, fonts):
                  "((cx - 300) / 100, (700 - cy) / 100). Place an item's object at 'center' "
                  "under the doll's object (centre pivot, 100 px a unit) and it sits on the body. "
                  "'drawOrder' suggests the layering (higher in front). Backgrounds and the "
-                 "loading background are drawn at half size: show them at 'displayScale' 2. "
+                 "loading background are drawn at half size: show them at 'displayScale' 2 (the "
+                 "blurred backgrounds, 'blurOf', at a quarter: 4). "
                  "'slices' are 9-slice borders in pixels.",
         "dollCanvas": {"width": body.W, "height": body.H, "pixelsPerUnit": body.PPU,
                        "worldWidth": body.W / body.PPU, "worldHeight": body.H / body.PPU},

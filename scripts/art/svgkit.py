@@ -187,6 +187,19 @@ def clipped(clip_shapes, content, hint="mask"):
     return g([El("defs", {}, [mask]), g(flatten(content), mask=f"url(#{cid})")])
 
 
+def blurred(content, deviation, width, height, name):
+    """`content` out of focus on a width x height canvas, opaque to the edges: drawn a little
+    larger than the canvas, so that the blur has picture beyond every edge to take from (the
+    picture's own edges cut the rest). `name` gives the filter its id."""
+    fid = f"{name}-blur"
+    grow = 1 + 6 * deviation / min(width, height)
+    blur = El("filter", {"id": fid, "x": "-0.2", "y": "-0.2", "width": "1.4", "height": "1.4"},
+              [El("feGaussianBlur", {"stdDeviation": n(deviation)})])
+    inner = g([scale_about(flatten(content), grow, width / 2, height / 2)],
+              filter=f"url(#{fid})")
+    return g([El("defs", {}, [blur]), inner])
+
+
 def linear_gradient(stops, x1=0, y1=0, x2=0, y2=1, hint="grad"):
     """Returns (defs element, paint url). stops: [(offset, colour) or (offset, colour, opacity)]."""
     gid = new_id(hint)

@@ -144,8 +144,16 @@ BUTTON_COLOURS = {
     "music_off": "#9a94b0", "rate": "#ffc83d", "more_games": "#a77bff", "privacy": "#5a8fc8",
     "zoom": "#2fb8c8", "blur": "#c39bff", "close": "#ff6f91", "yes": "#4cc38a", "no": "#f25a5a",
     "colour": "#ff8a5c", "look": "#6cc3e0", "undo": "#8f7ad8", "redo": "#8f7ad8",
-    "dice": "#ff6fa5", "looks": "#f0a030",
+    "dice": "#ff6fa5", "looks": "#f0a030", "sound_on": "#f59e3c", "sound_off": "#9a94b0",
 }
+
+
+def _switched_off(name, symbol):
+    """A switch's symbol struck through, for its off picture."""
+    if not name.endswith("_off"):
+        return symbol
+    return symbol + [stroke_path("M40 40L120 120", BUTTON_COLOURS[name], 18),
+                     stroke_path("M40 40L120 120", "#ffffff", 9)]
 
 
 def _symbol(name):
@@ -162,12 +170,15 @@ def _symbol(name):
                 path("M88 34L116 44L98 66Z", fill=w, stroke=w, stroke_width="5",
                      stroke_linejoin="round")]
     if name in ("music_on", "music_off"):
-        out = [stroke_path("M66 100L66 44L110 36L110 92", w, 10),
-               ellipse(56, 102, 15, 12, fill=w, rot=-20), ellipse(100, 94, 15, 12, fill=w, rot=-20)]
-        if name == "music_off":
-            out += [stroke_path("M40 40L120 120", BUTTON_COLOURS[name], 18),
-                    stroke_path("M40 40L120 120", w, 9)]
-        return out
+        return _switched_off(name, [
+            stroke_path("M66 100L66 44L110 36L110 92", w, 10),
+            ellipse(56, 102, 15, 12, fill=w, rot=-20), ellipse(100, 94, 15, 12, fill=w, rot=-20)])
+    if name in ("sound_on", "sound_off"):
+        # a loudspeaker and the waves of its sound
+        return _switched_off(name, [
+            path("M40 66L58 66L82 44L82 116L58 94L40 94Z", fill=w, stroke=w,
+                 stroke_width="6", stroke_linejoin="round"),
+            stroke_path("M96 64Q106 80 96 96", w, 8), stroke_path("M108 54Q124 80 108 106", w, 8)])
     if name == "rate":
         return [path(rounded_star(80, 78, 44, 20), fill=w)]
     if name == "more_games":

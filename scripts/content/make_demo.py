@@ -60,23 +60,55 @@ TAB_SLOTS = {
 HOODED_ITEMS = {"costume_01", "costume_02"}
 # A face never goes blank, and there is always a background.
 SLOTS_THAT_CANT_BE_EMPTY = [BROWS, EYES, SMILE, BACKGROUND]
-# Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
-# (position y, orthographic size). Tabs without one use the scene's own framing.
-FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
 # The tabs the dice draws from, each with how often it draws nothing (as often as that many
 # items would be drawn); the others keep what the doll wears.
 RANDOM_TABS = {"Hair": 0, "Brows": 0, "Eyes": 0, "Smiles": 0, "Dresses": 1, "Shirts": 1,
                "Skirts": 1, "Shorts": 1, "Trousers": 1, "Leggings": 2, "Shoes": 0.5,
                "Hands": 3, "Pets": 3, "Backgrounds": 0}
-FRAMINGS = {"Hair": (3.9, 4.2), "Brows": (4.4, 2.8), "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8),
-            "Shoes": (-5.2, 4.0), "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
-
+# The screen's rows that the interface keeps for itself, in pixels of the reference screen:
+# the banner and the top bar above, the two strips below. What a tab frames lies between them.
+SCREEN_TOP_KEPT = 390
+SCREEN_BOTTOM_KEPT = 470
 # The velocity the screen's arrow operations add to a strip, in content units a second.
 ARROW_NUDGE = 500
+def framing_between(top, bottom):
+    """(position y, orthographic size) that shows world heights top to bottom between the
+    rows the interface keeps."""
+    free = 1 - (SCREEN_TOP_KEPT + SCREEN_BOTTOM_KEPT) / REFERENCE[1]
+    size = (top - bottom) / free / 2
+    view_top = top + SCREEN_TOP_KEPT / REFERENCE[1] * 2 * size
+    return round(view_top - size, 3), round(size, 3)
 
-CAMERA_Y = -1.9
-CAMERA_SIZE = 10.5
-BACKGROUND_SCALE = 2.3  # 540 x 960 pictures over a view of about 11.8 x 21 units
+
+# From the art: the top of the tallest hair and hood, the soles, the ends of the longest hair.
+DOLL_TOP, DOLL_BOTTOM, LONG_HAIR_BOTTOM = 7.0, -6.84, 0.24
+
+# Full-body tabs show the whole doll below the top bar's buttons and above the strips.
+CAMERA_Y, CAMERA_SIZE = framing_between(DOLL_TOP, DOLL_BOTTOM)
+BACKGROUND_SCALE = 2.6  # 540 x 960 pictures over a view of about 14.1 x 25 units
+
+# The portrait zoom magnifies a tab's framing this much, keeping the top of the doll's head
+# where it is (just below the top bar): the zoom's centre, in view units of the framing.
+PORTRAIT_ZOOM = 2.0
+ZOOM_CENTRE = round(1 - 2 * SCREEN_TOP_KEPT / REFERENCE[1], 3)
+
+# Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
+# (position y, orthographic size) as the player sees them. Tabs without one use the scene's
+# own framing. The hair tab shows the longest hair of both dolls whole.
+FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
+FRAMINGS = {"Hair": framing_between(DOLL_TOP, LONG_HAIR_BOTTOM), "Brows": (4.4, 2.8),
+            "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8), "Shoes": (-5.2, 4.0),
+            "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
+
+
+def camera_marker(tab):
+    """The framing a tab's camera marker holds. The face tabs switch the portrait zoom on, so
+    their marker holds the framing that the zoom turns into the one the player sees."""
+    y, size = FRAMINGS[tab]
+    if tab not in FACE_TABS:
+        return y, size
+    framed = size * PORTRAIT_ZOOM
+    return round(y - ZOOM_CENTRE * (framed - size), 3), round(framed, 3)
 
 
 def pictures():
@@ -116,6 +148,10 @@ PIXELS_PER_UNIT = 100
 # A tap on a worn item finds it through a box a little smaller than its picture, so that the
 # picture's transparent corners take fewer taps away from what lies below.
 TAP_BOX_SHARE = 0.9
+
+# Where both ways of saving a picture put it, and the name their messages give: the app's own
+# name.
+ALBUM_NAME = "Dress Up Studio"
 
 # The store and web links of the demo (our made-up publisher's pages).
 MORE_GAMES_LINK = "https://play.google.com/store/apps/developer?id=Tarnwick%20Games"
@@ -219,10 +255,16 @@ def modal(ids, dialog, dim_alpha=0.45):
     return dialog
 
 
-def text(ids, name, rect_args, content, size, color=(0.35, 0.2, 0.45, 1)):
-    return ui_object(ids, name, rect_args, [{"id": ids(), "class": "Text", "fields": {
-        "text": content, "fontSize": size, "alignment": 4, "color": list(color),
-        "raycastTarget": False}}])
+def text(ids, name, rect_args, term, size, color=(0.35, 0.2, 0.45, 1), written=""):
+    """A label that shows the translation of `term` (TRANSLATIONS below); without a term, a
+    place for what the game writes (a message, a number), showing `written` until then."""
+    label = {"id": ids(), "class": "Text", "fields": {
+        "text": TRANSLATIONS[term]["en"] if term else written, "fontSize": size, "alignment": 4,
+        "color": list(color), "raycastTarget": False}}
+    components = [label]
+    if term:
+        components.append({"id": ids(), "class": "LocalizedText", "fields": {"term": term}})
+    return ui_object(ids, name, rect_args, components)
 
 
 def canvas_components(ids, sorting=0):
@@ -362,14 +404,19 @@ def colour_picker(ids):
     blue, blue_id = colour_slider(ids, "SliderBlue", -110, (0.4, 0.55, 1, 0.85))
     ok, _ = button(ids, "BtnOk", centered((0, -200), (110, 110)), "Sprites/UI/btn_yes",
                    [call(picker_id, "BtnOk")])
-    # A lighter dim: the doll behind shows the colour being chosen.
+    # The title names what the sliders tint: the item's icon beside it. A lighter dim: the doll
+    # behind shows the colour being chosen.
+    icon_id, icon = image(ids, None, raycast=False, extra={"preserveAspect": True})
     panel = modal(ids, ui_object(ids, "PanelColour", centered((0, -560), (620, 560)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Title", centered((0, 190), (560, 70)), "Colour", 52), red, green, blue, ok],
+        text(ids, "Title", centered((60, 190), (420, 70)), "ColourTitle", 52),
+        ui_object(ids, "TargetIcon", centered((-200, 190), (110, 110)), [icon], active=False),
+        red, green, blue, ok],
         active=False), dim_alpha=0.15)
     picker = ui_object(ids, "ColourPicker", full_screen(), [
         {"id": picker_id, "class": "ClorChange", "fields": {
-            "panel_sliders": ref(panel["id"]), "m_SliderHue": ref(red_id),
+            "panel_sliders": ref(panel["id"]), "targetIcon": ref(icon_id),
+            "m_SliderHue": ref(red_id),
             "m_SliderSaturation": ref(green_id), "m_SliderValue": ref(blue_id)}}], [panel])
     return picker, picker_id
 
@@ -407,7 +454,8 @@ def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
     # A card: its picture, its number, and a delete button in its corner. The template sits at
     # the first place of the grid; the looks copy it for each saved look.
     card_id = ids()
-    number = text(ids, "Number", ((0, 0), (1, 0), (0.5, 0), (0, 8), (0, 50)), "1", 40)
+    number = text(ids, "Number", ((0, 0), (1, 0), (0.5, 0), (0, 8), (0, 50)), None, 40,
+                  written="1")
     picture_id, picture = image(ids, None, raycast=False, extra={"preserveAspect": True})
     remove, _ = button(ids, "BtnDeleteLook", ((1, 1), (1, 1), CENTER, (-22, -22), (64, 64)),
                        "Sprites/UI/btn_no", [call(looks_id, "OnDeleteLookPressed", ref(card_id))])
@@ -423,7 +471,7 @@ def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
                       "Sprites/UI/btn_close", [call(looks_id, "CloseLooks")])
     panel = ui_object(ids, "PanelLooks", centered((0, 60), (900, 1500)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Title", ((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, 90)), "My looks", 60),
+        text(ids, "Title", ((0, 1), (1, 1), (0.5, 1), (0, -40), (-80, 90)), "MyLooks", 60),
         card, save, close], active=False)
     answer_yes, _ = button(ids, "BtnDeleteLookYes", centered((-200, -40), (130, 130)),
                            "Sprites/UI/btn_yes", [call(looks_id, "OnDeleteLookA", True)])
@@ -431,7 +479,7 @@ def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
                           "Sprites/UI/btn_no", [call(looks_id, "OnDeleteLookA", False)])
     question = ui_object(ids, "PopupDeleteLookQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Question", centered((0, 120), (560, 80)), "Delete this look?", 48),
+        text(ids, "Question", centered((0, 120), (560, 80)), "DeleteLookQuestion", 48),
         answer_yes, answer_no], active=False)
     looks = {"id": looks_id, "class": "Looks", "fields": {
         "keepLastLook": True, "panelLooks": ref(panel["id"]), "lookCard0": ref(card_id),
@@ -476,14 +524,33 @@ def write_item_templates():
                 {"id": ids(), "class": "BoxCollider2D", "fields": {"size": [
                     round(picture["width"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3),
                     round(picture["height"] / PIXELS_PER_UNIT * TAP_BOX_SHARE, 3)]}}]}
+            if name == "Eyes":
+                # The colour picker knows the eye items by these names.
+                obj["name"] = f"eyes {index + 1}"
             if is_background:
                 obj["scale"] = [BACKGROUND_SCALE, BACKGROUND_SCALE, 1]
                 load_dynamically(obj, ids, key)
+                obj["children"] = [background_blur_layer(ids, key)]
             template_key = item_template_key(key)
             write(CONTENT / "Templates" / (template_key + ".json"), [obj])
             keys.append(template_key)
         groups.append((name, tab["icon"], keys))
     return groups
+
+
+def background_blur_layer(ids, key):
+    """The blur button's layer of a background: its out-of-focus copy, over the sharp picture
+    and behind the doll, hidden until the blur is on. The blur finds it as the child named with
+    "bg" of the doll's last child named with "bg" (the background worn)."""
+    blur_key = key + "_blur"
+    picture = PICTURES[blur_key]
+    share = picture["displayScale"] / PICTURES[key]["displayScale"]
+    layer = {"id": ids(), "name": "bg_blur", "active": False, "scale": [share, share, 1],
+             "components": [{"id": ids(), "class": "SpriteRenderer", "fields": {
+                 "sprite": asset(blur_key),
+                 "sortingOrder": PICTURES[key].get("drawOrder", 0) + 1}}]}
+    load_dynamically(layer, ids, blur_key)
+    return layer
 
 
 def write_doll_templates():
@@ -495,17 +562,11 @@ def write_doll_templates():
                                                            picture["center"]["y"], 0],
                 "components": [{"id": ids(), "class": "SpriteRenderer", "fields": {
                     "sprite": asset(doll["key"]), "sortingOrder": doll["drawOrder"]}}]}
-        # The blurred-background layer: a child of a child of the doll, both named with "bg".
-        blur = {"id": ids(), "name": "bg_blur", "active": False,
-                "position": [0, CAMERA_Y, 0], "scale": [320, 560, 1], "components": [
-                    {"id": ids(), "class": "SpriteRenderer", "fields": {
-                        "sprite": asset("Sprites/UI/white_pixel"),
-                        "color": [1, 0.95, 0.98, 0.7], "sortingOrder": 5}}]}
-        layer = {"id": ids(), "name": "bg_layer", "children": [blur]}
+        # The blurred-background layer comes with the background the doll wears.
         root = {"id": ids(), "name": f"Doll{number}", "tag": "Player", "components": [
             {"id": ids(), "class": "Doll", "fields": {"defaultDollSpecificItems": [
                 item(item_template_key(k)) for k in doll["defaultItems"]]}}],
-            "children": [layer, body]}
+            "children": [body]}
         key = f"Dolls/doll_{number:02d}"
         write(CONTENT / "Templates" / (key + ".json"), [root])
         keys.append((key, doll["card"]))
@@ -514,9 +575,57 @@ def write_doll_templates():
 
 # ---- saving pictures, sound and rain ---------------------------------------------------------
 
-# The texts of the picture-saving messages. A success is followed by the album's (or the app's)
-# name in single quotes, so its text ends with a space.
+# Every text the player reads, by term, in English, French and German: the labels of the
+# scenes (through LocalizedText), the picture-saving messages (a success is followed by the
+# album's name in single quotes, so its text ends with a space) and the texts of the platform's
+# own screens, the ads and the permission dialog ("{name}" is filled in by the screen).
 TRANSLATIONS = {
+    "Loading": {"en": "Loading...", "fr": "Chargement...", "de": "Wird geladen..."},
+    "ChooseDoll": {"en": "Choose your doll", "fr": "Choisis ta poupée",
+                   "de": "Wähle deine Puppe"},
+    "UnequipQuestion": {"en": "Take it off?", "fr": "L'enlever ?", "de": "Ausziehen?"},
+    "UnlockOffer": {
+        "en": "Watch a video to unlock this item?",
+        "fr": "Regarder une vidéo pour débloquer cet article ?",
+        "de": "Ein Video ansehen, um diesen Artikel freizuschalten?",
+    },
+    "UnlockLoading": {"en": "Loading the video...", "fr": "Chargement de la vidéo...",
+                      "de": "Das Video wird geladen..."},
+    "ColourTitle": {"en": "Colour", "fr": "Couleur", "de": "Farbe"},
+    "MyLooks": {"en": "My looks", "fr": "Mes tenues", "de": "Meine Outfits"},
+    "DeleteLookQuestion": {"en": "Delete this look?", "fr": "Supprimer cette tenue ?",
+                           "de": "Dieses Outfit löschen?"},
+    "AdBadge": {"en": "Ad", "fr": "Pub", "de": "Anzeige"},
+    "AdBanner": {"en": "Advertisement", "fr": "Publicité", "de": "Werbung"},
+    "AdInterstitialTitle": {"en": "Advertisement", "fr": "Publicité", "de": "Werbung"},
+    "AdInterstitialLine": {"en": "A word from our sponsors", "fr": "Un mot de nos partenaires",
+                           "de": "Ein Wort unserer Sponsoren"},
+    "AdRewardedTitle": {"en": "Rewarded video", "fr": "Vidéo récompensée",
+                        "de": "Video mit Belohnung"},
+    "AdRewardedLine": {
+        "en": "Watch to the end to earn your reward",
+        "fr": "Regarde jusqu'à la fin pour gagner ta récompense",
+        "de": "Sieh bis zum Ende zu, um deine Belohnung zu bekommen",
+    },
+    "AdUnit": {"en": "Test ad unit {unit}", "fr": "Bloc d'annonces de test {unit}",
+               "de": "Test-Anzeigenblock {unit}"},
+    "AdClose": {"en": "X", "fr": "X", "de": "X"},
+    "AdRewardIn": {"en": "Reward in {seconds}", "fr": "Récompense dans {seconds}",
+                   "de": "Belohnung in {seconds}"},
+    "AdCloseIn": {"en": "Close in {seconds}", "fr": "Fermer dans {seconds}",
+                  "de": "Schließen in {seconds}"},
+    "PermissionQuestion": {
+        "en": "Allow {app} to access\n{what}?",
+        "fr": "Autoriser {app} à accéder\nà {what} ?",
+        "de": "{app} Zugriff auf\n{what} erlauben?",
+    },
+    "PermissionStorage": {
+        "en": "photos, media and files on your device",
+        "fr": "vos photos, médias et fichiers",
+        "de": "Fotos, Medien und Dateien auf deinem Gerät",
+    },
+    "PermissionDeny": {"en": "DENY", "fr": "REFUSER", "de": "ABLEHNEN"},
+    "PermissionAllow": {"en": "ALLOW", "fr": "AUTORISER", "de": "ZULASSEN"},
     "ScreenSuccessed": {
         "en": "Picture saved to ",
         "fr": "Photo enregistrée dans ",
@@ -550,6 +659,13 @@ def write_rain_template():
     write(CONTENT / "Templates" / (RAIN_TEMPLATE + ".json"), [root])
 
 
+def switch_icon(ids, key, image_id, picture):
+    # A switch button's picture follows the switch as it is stored.
+    return {"id": ids(), "class": "SwitchIcon", "fields": {
+        "key": key, "image": ref(image_id), "onSprite": asset(f"Sprites/UI/btn_{picture}_on"),
+        "offSprite": asset(f"Sprites/UI/btn_{picture}_off")}}
+
+
 def music_object(ids, rain=None):
     # The music plays on an object of its own, so that switching it off leaves the sound effects
     # (played on the screen's own source) as they are.
@@ -576,7 +692,7 @@ def status_popup(ids, name, close_name, close_target, close_method):
                       [call(close_target, close_method)])
     return modal(ids, ui_object(ids, name, centered((0, 200), (700, 420)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Message", centered((0, 50), (640, 220)), "", 40), close], active=False))
+        text(ids, "Message", centered((0, 50), (640, 220)), None, 40), close], active=False))
 
 
 # ---- advertising -------------------------------------------------------------------------------
@@ -634,13 +750,12 @@ def unlock_dialog(ids, locking_id):
     # The unlock dialog: an offer to watch a video, with a yes and a no button. While the
     # reward wait runs ("inDownload") the offer gives way to a progress bar. Returns the dialog
     # and the reward wait (LoadingReward) that drives it, for the always-active canvas.
-    offer = text(ids, "Offer", centered((0, 90), (560, 160)),
-                 "Watch a video to unlock this item?", 40)
+    offer = text(ids, "Offer", centered((0, 90), (560, 160)), "UnlockOffer", 40)
     fill_id, fill = image(ids, "Sprites/UI/loading_bar_fill", raycast=False,
                           extra={"type": 1, "fillMethod": 0, "fillAmount": 0.0})
     fill_object = ui_object(ids, "LoadingFill", centered((0, -30), (480, 40)), [fill])
     waiting = ui_object(ids, "Waiting", centered((0, 70), (560, 200)), [], [
-        text(ids, "Message", centered((0, 50), (560, 80)), "Loading the video...", 40),
+        text(ids, "Message", centered((0, 50), (560, 80)), "UnlockLoading", 40),
         ui_object(ids, "LoadingFrame", centered((0, -30), (480, 40)), [
             image(ids, "Sprites/UI/loading_bar_frame", raycast=False)[1]]),
         fill_object], active=False)
@@ -688,7 +803,7 @@ def write_loading_scene():
             ui_object(ids, "BarFrame", bar, [frame]),
             ui_object(ids, "BarFill", bar, [fill]),
             text(ids, "Hint", ((0.5, 0), (0.5, 0), CENTER, (0, 460), (900, 80)),
-                 "Loading...", 44)]}
+                 "Loading", 44)]}
     write(CONTENT / "Scenes" / "Loading.json",
           [camera_object(ids, "Camera", 0, 9.6), background, flower, unloader_object(ids), root,
            ads_manager(ids), music_object(ids, rain=RAIN_TEMPLATE), screenshots_maker(ids)])
@@ -803,7 +918,7 @@ def write_dress_up_scene(groups, dolls):
                           "Sprites/UI/btn_no", [call(game_id, "OnUnequipItemA", False)])
     popup_unequip = modal(ids, ui_object(ids, "PopupUnequipQ", centered((0, 200), (600, 400)), [
         image(ids, "Sprites/UI/popup_panel")[1]], [
-        text(ids, "Question", centered((0, 120), (560, 80)), "Take it off?", 48),
+        text(ids, "Question", centered((0, 120), (560, 80)), "UnequipQuestion", 48),
         ui_object(ids, "ImgItem", centered((0, -40), (160, 160)), [unequip_image]),
         answer_yes, answer_no],
         active=False))
@@ -824,9 +939,17 @@ def write_dress_up_scene(groups, dolls):
     camera_button, _ = button(ids, "BtnCamera", side_column(1), "Sprites/UI/btn_camera", [])
     camera_button["components"].append({"id": ids(), "class": "ScreenshotButton"})
     music_id = ids()
-    music_button, _ = button(ids, "BtnMusic", side_column(2), "Sprites/UI/btn_music_on",
-                             [call(music_id, "BtnSound")])
-    music_button["components"].append({"id": music_id, "class": "Music"})
+    music_button, music_image = button(ids, "BtnMusic", side_column(2), "Sprites/UI/btn_music_on",
+                                       [call(music_id, "BtnSound")])
+    music_button["components"].extend([{"id": music_id, "class": "Music"},
+                                       switch_icon(ids, "muz", music_image, "music")])
+    # The sound effects' switch, above the music's.
+    sounds_id = ids()
+    sounds_button, sounds_image = button(ids, "BtnSoundEffects", side_column(3),
+                                         "Sprites/UI/btn_sound_on",
+                                         [call(sounds_id, "BtnSoundEffects")])
+    sounds_button["components"].extend([{"id": sounds_id, "class": "SoundEffectsSwitch"},
+                                        switch_icon(ids, "sound", sounds_image, "sound")])
     dialog_unlock, reward_wait = unlock_dialog(ids, locking_id)
 
     cards = []
@@ -854,7 +977,7 @@ def write_dress_up_scene(groups, dolls):
     more_games_banner["components"][2]["fields"]["onClick"] = [call(more_games_id, "open")]
     selection = ui_object(ids, "PanelDollSelection", full_screen(), [
         image(ids, "Sprites/UI/white_pixel", color=(1, 0.94, 0.97, 0.92))[1]],
-        [text(ids, "Title", centered((0, 480), (900, 120)), "Choose your doll", 72), *cards,
+        [text(ids, "Title", centered((0, 480), (900, 120)), "ChooseDoll", 72), *cards,
          more_games_banner])
 
     look, look_cache_id = look_camera(ids)
@@ -894,13 +1017,13 @@ def write_dress_up_scene(groups, dolls):
                   "ScrollRectItems"),
             arrow("BtnItemsRight", "Sprites/UI/arrow_right", 1, 330, "ScrollRightItemsList",
                   "ScrollRectItems"),
-            top_bar, save_button, camera_button, music_button, *looks_column, colour_panel,
-            looks_panel, popup_unequip, looks_question, popup_screenshot, popup_export,
-            dialog_unlock, selection,
+            top_bar, save_button, camera_button, music_button, sounds_button, *looks_column,
+            colour_panel, looks_panel, popup_unequip, looks_question, popup_screenshot,
+            popup_export, dialog_unlock, selection,
             *ad_status_panel(ids)]}
     capture = {"id": ids(), "name": "ScreenshotCapture", "components": [
         {"id": capture_id, "class": "ScreenshotCaptureManager", "fields": {
-            "folderName": "Screenshots", "filePrefix": "DressUp_",
+            "folderName": ALBUM_NAME, "filePrefix": "DressUp_",
             "onExportFailurePermission": [call(popup_localize_id,
                                                "ExportFailurePermissionCallback")]}},
         {"id": popup_localize_id, "class": "ScreenPopupLocalize", "fields": {
@@ -919,7 +1042,7 @@ def write_dress_up_scene(groups, dolls):
                 "anim": name in FACE_TABS, "random": name in RANDOM_TABS,
                 "randomNothingWeight": RANDOM_TABS.get(name, 0)}}]}
         if name in FRAMINGS:
-            y, size = FRAMINGS[name]
+            y, size = camera_marker(name)
             obj["children"] = [{"id": ids(), "name": "CameraMarker", "position": [0, y, -10],
                                 "components": [{"id": ids(), "class": "Camera", "enabled": False,
                                                 "fields": {"orthographicSize": size}}]}]
@@ -927,14 +1050,15 @@ def write_dress_up_scene(groups, dolls):
     objects.append({"id": ids(), "name": "ItemGroups", "children": group_objects})
 
     canvas_ref = ref(canvas_id)
+    # The portrait zoom: the flag magnifies whatever the tab framed.
     camera_animator = {"id": ids(), "class": "Animator", "fields": {"bindings": [
-        {"flag": "camSize", "property": "color", "target": ref(portrait_id),
-         "whenTrue": [1, 0.8, 0.9, 1], "whenFalse": [1, 1, 1, 1], "duration": 0.2}]}}
+        {"flag": "camSize", "property": "zoom", "whenTrue": [PORTRAIT_ZOOM],
+         "whenFalse": [1], "duration": 0.4}]}}
     camera = camera_object(ids, "Camera", CAMERA_Y, CAMERA_SIZE, [
         {"id": ids(), "class": "TouchScreen", "fields": {"tapTolerancePixels": 10,
                                                           "rootUICanvas": canvas_ref}},
         {"id": game_id, "class": "GameDressUp", "fields": {
-            "screenshotsAlbumName": "DressUpStudio",
+            "screenshotsAlbumName": ALBUM_NAME,
             "panelDollSelection": ref(selection["id"]),
             "itemGroups": [ref(g) for g in group_ids],
             "btn_item": asset("Sprites/UI/item_button"),
@@ -957,6 +1081,7 @@ def write_dress_up_scene(groups, dolls):
     # The portrait zoom flips the flag on the camera object's animator.
     cam_size = next(c for c in canvas_root["components"] if c["class"] == "CamSize")
     cam_size["fields"]["cam"] = ref(camera["id"])
+    camera["components"][0]["fields"]["zoomCentre"] = [0, ZOOM_CENTRE]
 
     # The interface comes first: its rectangles are laid out as they wake, so that the screen
     # reads the buttons' real places when it wakes after them.

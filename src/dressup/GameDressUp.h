@@ -252,6 +252,9 @@ private:
 
     // Tab strip and items panel.
     glm::vec3 ItemGroupsButtonsStep() const;
+    // Lowers the portrait-zoom button and the camera's zoom flag, and tells the zoom toggle,
+    // so that its next press zooms in again instead of writing the flag it already holds.
+    void TurnPortraitZoomOff();
     void NudgeScrollView(platform::ScrollRect* scrollView, glm::vec2 addedVelocity);
 
     // Camera framing.

@@ -115,11 +115,18 @@ void GameDressUp::OnItemGroupBtnPressed(Ref<GameObject> btnItemGroup) {
                 zoom->BtnPortret();
             }
         } else {
-            SetAnimatorFlag(btn_portret.Get(), "portret", false);
-            SetAnimatorFlag(&GetGameObject(), "camSize", false);
+            TurnPortraitZoomOff();
         }
     }
     GetWorld().Settings().SetInt("group_index", groupIndex);
+}
+
+void GameDressUp::TurnPortraitZoomOff() {
+    SetAnimatorFlag(btn_portret.Get(), "portret", false);
+    SetAnimatorFlag(&GetGameObject(), "camSize", false);
+    if (CamSize* zoom = InstanceIn(CamSize::Instance, GetWorld())) {
+        zoom->portret = false;
+    }
 }
 
 void GameDressUp::RefreshSelectedStateOfItemGroupsPanel() {

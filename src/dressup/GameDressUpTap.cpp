@@ -115,8 +115,7 @@ void GameDressUp::OnBtnResetPressed() {
         blur->UnblurElements();
     }
     // After the new doll has started: its first tab must not leave the zoom flags on.
-    SetAnimatorFlag(btn_portret.Get(), "portret", false);
-    SetAnimatorFlag(&GetGameObject(), "camSize", false);
+    TurnPortraitZoomOff();
 }
 
 void GameDressUp::OnBtnGiveRatingPressed() {

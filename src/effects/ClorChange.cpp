@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
+#include "wardrobe/EquippableItem.h"
 
 namespace game {
 
@@ -44,6 +45,12 @@ void ClorChange::BtnChangeColor() {
     }
     platform::GameObject* last = player->GetChild(player->ChildCount() - 1);
     platform::GameObject* target = IsEyeItem(last->GetName()) ? hue.Get() : last;
+    for (size_t i = player->ChildCount(); target == nullptr && i > 0; --i) {
+        platform::GameObject* worn = player->GetChild(i - 1);
+        if (!IsEyeItem(worn->GetName())) {
+            target = worn;
+        }
+    }
     platform::Renderer* targetRenderer =
         target != nullptr ? target->GetComponent<platform::Renderer>() : nullptr;
     if (targetRenderer == nullptr) {
@@ -60,6 +67,7 @@ void ClorChange::BtnChangeColor() {
     doll = platform::Ref<platform::GameObject>(player);
     hue = platform::Ref<platform::GameObject>(target);
     m_Renderer = platform::Ref<platform::Renderer>(targetRenderer);
+    ShowTargetIcon(*target);
     // All maxima first, so that no minimum or value is clamped into the old range on the way.
     const std::array<platform::Slider*, 3> sliders = {m_SliderHue.Get(), m_SliderSaturation.Get(),
                                                       m_SliderValue.Get()};
@@ -78,6 +86,21 @@ void ClorChange::BtnChangeColor() {
             slider->SetValue(1.0f);
         }
     }
+}
+
+void ClorChange::ShowTargetIcon(const platform::GameObject& target) {
+    platform::Image* icon = targetIcon.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    platform::Ref<platform::Sprite> sprite;
+    platform::Color colour = platform::Color::White();
+    if (const auto* item = target.GetComponent<EquippableItem>()) {
+        item->GetIcon(sprite, colour);
+    }
+    icon->sprite = sprite;
+    icon->color = colour;
+    icon->GetGameObject().SetActive(bool(sprite));
 }
 
 void ClorChange::BtnOk() {

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "framework/Event.h"
+#include "framework/FieldMarkers.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 namespace game {
@@ -17,12 +19,19 @@ namespace game {
 // had, and resets the sliders to 1 in a range of 0 to 2. Every frame the three values are the
 // red, green and blue factors of the target's own material (no colour space is involved,
 // whatever the names say). Closing it (BtnOk) leaves the colour as it is.
+//
+// When the eye rule leaves no target to keep (the first opening after eyes went on, or the
+// target was taken off), the picker takes the last worn item that is not an eye item, so that
+// the button always opens the panel on a dressed doll. The panel shows what it tints:
+// `targetIcon` gets the target item's icon.
 class ClorChange : public platform::Component {
 public:
     // The panel with the three sliders and the close button.
     platform::Ref<platform::GameObject> panel_sliders;
     // The object to tint; replaced when the picker is opened.
     platform::Ref<platform::GameObject> hue;
+    // Where the panel shows the icon of the item it tints; optional.
+    platform::Ref<platform::Image> targetIcon;
 
     // Opens the picker on the item put on last. Without a doll, with a doll that wears nothing,
     // or with a target that has no renderer, one error line and nothing changes.
@@ -49,6 +58,7 @@ public:
         c.Field<&ClorChange::m_Renderer>("m_Renderer").Private();
         c.Field<&ClorChange::panel_sliders>("panel_sliders");
         c.Field<&ClorChange::hue>("hue");
+        c.Field<&ClorChange::targetIcon>("targetIcon").Mark<CanBeNull>();
         c.Field<&ClorChange::doll>("doll").Private();
         c.Field<&ClorChange::childs>("childs").Private();
         c.Method<&ClorChange::BtnChangeColor>("BtnChangeColor");
@@ -56,6 +66,9 @@ public:
     }
 
 private:
+    // Shows the target's icon in targetIcon (hidden for a target that is not an item).
+    void ShowTargetIcon(const platform::GameObject& target);
+
     // The slider values last read: red, green and blue factors.
     float m_Hue = 0.0f;
     float m_Saturation = 0.0f;

@@ -2,11 +2,12 @@
 
 #include "platform/core/World.h"
 #include "platform/settings/SettingsStore.h"
+#include "sound/SwitchIcon.h"
 
 namespace game {
 
 bool Music::IsMusicSwitchOn(const platform::World& world) {
-    return !world.HasSettings() || world.Settings().GetInt(kMusicKey, 1) != 0;
+    return SwitchIcon::IsOn(world, kMusicKey);
 }
 
 void Music::Start() {

@@ -9,7 +9,9 @@
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "wardrobe/EquippableItem.h"
 
 namespace {
 
@@ -148,6 +150,45 @@ TEST_F(Picker, ATintOnOneCopyDoesNotSpreadToAnotherCopyOfTheSameItem) {
     EXPECT_EQ(two.GetComponent<SpriteRenderer>()->GetMaterial().color, (Color{1, 0.25f, 1, 1}));
     EXPECT_EQ(one.GetComponent<SpriteRenderer>()->GetMaterial().color, Color::White());
     EXPECT_EQ(itemTemplate.GetComponent<SpriteRenderer>()->GetMaterial().color, Color::White());
+}
+
+// When the eye rule leaves nothing to keep, the picker opens on the last worn item that is not
+// an eye item, rather than staying closed on a dressed doll.
+TEST_F(Picker, EyesOnLastWithoutATargetOpenOnTheLastWornItemThatIsNoEyeItem) {
+    Wear("hair_02(Clone)");
+    SpriteRenderer& dress = Wear("dress_01(Clone)");
+    Wear("eyes 1(Clone)");
+    Wear("eyes 2(Clone)");
+    platform::LogCapture log;
+    picker->BtnChangeColor();
+    EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+    EXPECT_TRUE(panel.IsActiveSelf());
+    EXPECT_EQ(picker->hue.Get(), &dress.GetGameObject());
+    // Taken off, the target leaves nothing to keep either: the picker looks again.
+    world.Destroy(dress.GetGameObject());
+    world.Step();
+    picker->BtnChangeColor();
+    EXPECT_EQ(picker->hue.Get()->GetName(), "hair_02(Clone)");
+}
+
+// The panel shows the icon of the item it tints; for a target that is not an item it hides the
+// icon's place.
+TEST_F(Picker, ThePanelShowsTheIconOfTheItemItTints) {
+    GameObject& iconObject = world.CreateObject("TargetIcon", &panel);
+    auto& icon = iconObject.AddComponent<platform::Image>();
+    iconObject.SetActive(false);
+    picker->targetIcon = Ref<platform::Image>(&icon);
+    auto& sprite = world.CreateAsset<platform::Sprite>("dress_01_icon");
+    SpriteRenderer& dress = Wear("dress_01(Clone)");
+    auto& item = dress.GetGameObject().AddComponent<game::EquippableItem>();
+    item.iconSprite = Ref<platform::Sprite>(&sprite);
+    picker->BtnChangeColor();
+    EXPECT_TRUE(icon.sprite.Get() == &sprite);
+    EXPECT_TRUE(iconObject.IsActiveSelf());
+    Wear("ribbon(Clone)");
+    picker->BtnChangeColor();
+    EXPECT_EQ(icon.sprite.Get(), nullptr);
+    EXPECT_FALSE(iconObject.IsActiveSelf());
 }
 
 TEST_F(Picker, WithoutSomethingToTintOneLineNamesThePickerAndNothingChanges) {

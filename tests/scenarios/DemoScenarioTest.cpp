@@ -35,7 +35,7 @@ TEST(DemoScenario, TheLoadingBarLeadsToTheDollSelectionAndADollStartsDressed) {
         << ReadText(out.Path() / "run.log");
     nlohmann::json dump = nlohmann::json::parse(ReadText(out.Path() / "start.json"));
     // The doll's own defaults give it a face and hair, and the common default a background.
-    for (const char* worn : {"hair_01(Clone)", "brows_01(Clone)", "eyes_01(Clone)",
+    for (const char* worn : {"hair_01(Clone)", "brows_01(Clone)", "eyes 1(Clone)",
                              "smile_01(Clone)", "bg_01(Clone)"}) {
         EXPECT_NE(FindObject(dump["objects"], std::string("Doll1(Clone)/") + worn), nullptr)
             << worn;
@@ -128,8 +128,8 @@ press BtnItemGroup2
 wait-seconds 1
 press BtnItem2
 wait-frames 2
-expect-object "eyes_03(Clone)" active
-expect-object "eyes_01(Clone)" absent
+expect-object "eyes 3(Clone)" active
+expect-object "eyes 1(Clone)" absent
 press BtnItemGroup0
 wait-seconds 1
 press BtnItem1
@@ -166,10 +166,10 @@ quit
 }
 
 // Screen pixels of a world point while the camera shows the scene's own framing (the dresses'
-// tab): 1080 x 1920 pixels over an orthographic size of 10.5 centred at y = -1.9.
-constexpr double kPixelsPerUnit = 1920.0 / (2 * 10.5);
+// tab): 1080 x 1920 pixels over an orthographic size of 12.534 centred at y = -0.442.
+constexpr double kPixelsPerUnit = 1920.0 / (2 * 12.534);
 int ScreenY(double worldY) {
-    return int(std::lround(960 + (worldY + 1.9) * kPixelsPerUnit));
+    return int(std::lround(960 + (worldY + 0.442) * kPixelsPerUnit));
 }
 
 TEST(DemoScenario, TappingAWornItemAsksBeforeTakingItOffAndTheMenuOpensItsLinks) {

@@ -100,7 +100,7 @@ screenshot $OUT/closed.png
 quit
 )script";
     ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
-    const fs::path saved = out.Path() / "data" / "DressUpStudio" / "20240305070809.png";
+    const fs::path saved = out.Path() / "data" / "Dress Up Studio" / "20240305070809.png";
     EXPECT_TRUE(fs::is_regular_file(saved));
     EXPECT_TRUE(ShowsTheBanner(ReadPng(out.Path() / "with-banner.png")));
     EXPECT_FALSE(ShowsTheBanner(ReadPng(saved)));
@@ -134,7 +134,7 @@ quit
     fs::current_path(startedIn);
     ASSERT_EQ(exitCode, 0) << ReadText(out.Path() / "run.log");
 
-    const fs::path saved = out.Path() / "data" / "DressUpStudio" / "20240305070809.png";
+    const fs::path saved = out.Path() / "data" / "Dress Up Studio" / "20240305070809.png";
     EXPECT_TRUE(fs::is_regular_file(saved));
     nlohmann::json gallery = nlohmann::json::parse(ReadText(out.Path() / "data/gallery.json"));
     EXPECT_EQ(gallery["pictures"], nlohmann::json::array({saved.string()}));
@@ -186,7 +186,8 @@ expect-object PopupExport inactive
 quit
 )script";
     ASSERT_EQ(RunGallery(script, out.Path(), "android"), 0) << ReadText(out.Path() / "run.log");
-    EXPECT_TRUE(fs::is_regular_file(out.Path() / "data/Screenshots/DressUp_20240305070809.png"));
+    EXPECT_TRUE(
+        fs::is_regular_file(out.Path() / "data/Dress Up Studio/DressUp_20240305070809.png"));
     // The dialog's panel is light over a dimmed game.
     platform::DecodedImage dialog = ReadPng(out.Path() / "dialog.png");
     EXPECT_GT(MeanColour(dialog, 540, 960, 20)[0], 230.0);
@@ -216,7 +217,7 @@ quit
     const platform::DecodedImage before = ReadPng(out.Path() / "before.png");
     const platform::DecodedImage after = ReadPng(out.Path() / "after-back.png");
     EXPECT_LT(DistanceAt(before, after, 540, 960), 3.0);
-    EXPECT_FALSE(fs::exists(out.Path() / "data/Screenshots/DressUp_20240305070809.png"));
+    EXPECT_FALSE(fs::exists(out.Path() / "data/Dress Up Studio/DressUp_20240305070809.png"));
 }
 
 TEST(GalleryScenario, ThePKeySavesAPictureNamedFromTheScreenAndTheTime) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <sstream>
@@ -176,6 +177,74 @@ inline int CountWhite(const platform::DecodedImage& image, int x0, int y0, int x
         }
     }
     return n;
+}
+
+// The most frequent opaque colour of a picture (the skin of a doll, the hair of a hair item).
+inline Rgb DominantColour(const platform::DecodedImage& image) {
+    std::map<std::array<int, 3>, int> counts;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        if (image.rgba[i + 3] == 255) {
+            ++counts[{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]}];
+        }
+    }
+    std::array<int, 3> best{};
+    int most = 0;
+    for (const auto& [colour, n] : counts) {
+        if (n > most) {
+            most = n;
+            best = colour;
+        }
+    }
+    return {double(best[0]), double(best[1]), double(best[2])};
+}
+
+// The rectangle [x0, x1) x [y0, y1) of a picture, y from the top.
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+// Pixels of the region within `tolerance` of `colour`.
+inline int CountNear(const platform::DecodedImage& image, const Rgb& colour, double tolerance,
+                     Region r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y) {
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+            n += Distance({double(p[0]), double(p[1]), double(p[2])}, colour) <= tolerance;
+        }
+    }
+    return n;
+}
+
+// The rows of the region that hold a pixel within `tolerance` of `colour`: the first and one
+// past the last, or {-1, -1} when none does.
+inline std::array<int, 2> RowsNear(const platform::DecodedImage& image, const Rgb& colour,
+                                   double tolerance, Region r) {
+    std::array<int, 2> rows = {-1, -1};
+    for (int y = r.y0; y < r.y1; ++y) {
+        if (CountNear(image, colour, tolerance, {r.x0, y, r.x1, y + 1}) > 0) {
+            rows[0] = rows[0] < 0 ? y : rows[0];
+            rows[1] = y + 1;
+        }
+    }
+    return rows;
+}
+
+// How sharp the region is: the mean difference between horizontal neighbours, over the three
+// channels. A blur lowers it.
+inline double Sharpness(const platform::DecodedImage& image, Region r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y) {
+        for (int x = r.x0; x + 1 < r.x1; ++x) {
+            const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(int(p[c]) - int(p[c + 4]));
+            }
+            ++n;
+        }
+    }
+    return n > 0 ? sum / n : 0.0;
 }
 
 // How many lines of the text contain `fragment`.

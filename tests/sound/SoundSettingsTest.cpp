@@ -17,10 +17,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "sound/AudioS.h"
 #include "sound/AudioUtils.h"
 #include "sound/Music.h"
 #include "sound/MyAudioSettings.h"
+#include "sound/SwitchIcon.h"
 
 namespace {
 
@@ -309,6 +311,46 @@ TEST_F(SoundTest, AudioSWithoutAnAudioSourceSaysSoOnce) {
     EXPECT_THAT(log.Errors(),
                 ::testing::ElementsAre(::testing::HasSubstr(
                     "AudioS on \"Music\" sets the volume of the music's AudioSource")));
+}
+
+}  // namespace
+
+namespace {
+
+// The switch buttons' pictures follow the store from the first frame on, whoever writes it;
+// the sound-effects button turns the effects off and on.
+TEST_F(SoundTest, SwitchPicturesFollowTheStoredSwitchAndTheSoundEffectsButtonTogglesIt) {
+    settings->SetInt("muz", 0);
+    auto& on = world.CreateAsset<platform::Sprite>("btn_on");
+    auto& off = world.CreateAsset<platform::Sprite>("btn_off");
+    GameObject& button = world.CreateObject("BtnSoundEffects");
+    auto& image = button.AddComponent<platform::Image>();
+    auto icon = [&](const std::string& key) -> game::SwitchIcon& {
+        auto& switchIcon = button.AddComponent<game::SwitchIcon>();
+        switchIcon.key = key;
+        switchIcon.image = Ref<platform::Image>(&image);
+        switchIcon.onSprite = Ref<platform::Sprite>(&on);
+        switchIcon.offSprite = Ref<platform::Sprite>(&off);
+        return switchIcon;
+    };
+    game::SwitchIcon& music = icon("muz");
+    world.Step();
+    EXPECT_TRUE(image.sprite.Get() == &off);  // "muz" 0, from the first frame
+
+    music.SetEnabled(false);
+    icon("sound");
+    auto& effects = button.AddComponent<game::SoundEffectsSwitch>();
+    world.Step();
+    EXPECT_TRUE(image.sprite.Get() == &on);  // "sound" absent counts as on
+    effects.BtnSoundEffects();
+    EXPECT_FALSE(MyAudioSettings::IsSoundOn(world));
+    EXPECT_EQ(settings->GetInt("sound", 1), 0);
+    world.Step();
+    EXPECT_TRUE(image.sprite.Get() == &off);
+    effects.BtnSoundEffects();
+    world.Step();
+    EXPECT_TRUE(MyAudioSettings::IsSoundOn(world));
+    EXPECT_TRUE(image.sprite.Get() == &on);
 }
 
 }  // namespace

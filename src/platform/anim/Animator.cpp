@@ -8,17 +8,22 @@ namespace platform {
 
 namespace {
 
-// The `color` fields of the object's components: sprite renderers, UI images and anything
-// else that declares a colour under that name.
-std::vector<Color*> ColorFieldsOf(GameObject& object) {
-    std::vector<Color*> out;
+// The fields of type T named `name` of the object's components: the `color` of sprite
+// renderers, UI images and anything else that declares one, the `zoom` of a camera.
+template <typename T>
+std::vector<T*> FieldsOf(GameObject& object, std::string_view name) {
+    std::vector<T*> out;
     for (Component* c : object.Components()) {
-        const FieldInfo* field = c->GetClass().FindField("color");
-        if (field != nullptr && field->ops == &OpsOf<Color>()) {
-            out.push_back(static_cast<Color*>(field->AddressIn(*c)));
+        const FieldInfo* field = c->GetClass().FindField(name);
+        if (field != nullptr && field->ops == &OpsOf<T>()) {
+            out.push_back(static_cast<T*>(field->AddressIn(*c)));
         }
     }
     return out;
+}
+
+std::vector<Color*> ColorFieldsOf(GameObject& object) {
+    return FieldsOf<Color>(object, "color");
 }
 
 glm::vec4 ReadProperty(AnimatedProperty property, GameObject& object) {
@@ -35,6 +40,10 @@ glm::vec4 ReadProperty(AnimatedProperty property, GameObject& object) {
         }
         case AnimatedProperty::Active:
             return glm::vec4(object.IsActiveSelf() ? 1.0f : 0.0f);
+        case AnimatedProperty::Zoom: {
+            std::vector<float*> zooms = FieldsOf<float>(object, "zoom");
+            return glm::vec4(zooms.empty() ? 1.0f : *zooms.front());
+        }
     }
     return glm::vec4(0.0f);
 }
@@ -55,6 +64,11 @@ void WriteProperty(AnimatedProperty property, GameObject& object, glm::vec4 valu
             break;
         case AnimatedProperty::Active:
             object.SetActive(value.x != 0.0f);
+            break;
+        case AnimatedProperty::Zoom:
+            for (float* zoom : FieldsOf<float>(object, "zoom")) {
+                *zoom = value.x;
+            }
             break;
     }
 }

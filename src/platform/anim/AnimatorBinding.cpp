@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<AnimatedProperty, 4> kProperties = {
+constexpr std::array<AnimatedProperty, 5> kProperties = {
     AnimatedProperty::Scale, AnimatedProperty::Position, AnimatedProperty::Color,
-    AnimatedProperty::Active};
+    AnimatedProperty::Active, AnimatedProperty::Zoom};
 
 bool ReadValue(glm::vec4& value, const nlohmann::json& json) {
     if (json.is_boolean()) {
@@ -41,6 +41,8 @@ const char* AnimatedPropertyName(AnimatedProperty property) {
             return "color";
         case AnimatedProperty::Active:
             return "active";
+        case AnimatedProperty::Zoom:
+            return "zoom";
     }
     return "scale";
 }
@@ -68,7 +70,7 @@ bool ValueTraits<AnimatorBinding>::Read(AnimatorBinding& binding, const nlohmann
             if (!known) {
                 refs.ReportFieldError(
                     "binding \"property\" must be one of \"scale\", \"position\", \"color\", "
-                    "\"active\"");
+                    "\"active\", \"zoom\"");
             }
         } else if (key == "target") {
             detail::ReadJson(binding.target, value, refs);

@@ -16,6 +16,7 @@ enum class AnimatedProperty : int32_t {
     Position = 1,  // local position (x, y, z)
     Color = 2,     // the `color` field of every component that declares one (r, g, b, a)
     Active = 3,    // the object's own active flag (x != 0)
+    Zoom = 4,      // the `zoom` field of every component that declares one (x): a camera's zoom
 };
 
 // One property an animator flag drives: while the flag is true the property moves to
@@ -30,7 +31,7 @@ struct AnimatorBinding {
     float duration = 0.0f;
 };
 
-// The content names of the properties: "scale", "position", "color", "active".
+// The content names of the properties: "scale", "position", "color", "active", "zoom".
 const char* AnimatedPropertyName(AnimatedProperty property);
 
 // In content files:

@@ -20,11 +20,18 @@ enum class CameraClearFlags : int32_t {
 // orthographicSize world units above and below its centre, and as far to the sides as the
 // aspect of its picture (its target texture, else the screen) allows.
 //
+// A zoom magnifies that framing without changing it: at zoom z the camera sees 1/z of it,
+// and the point zoomCentre of the framing (in view units, -1 to 1 from the bottom-left to the
+// top-right corner) stays where it is on the picture. Whoever frames the camera (its place and
+// size) and whoever zooms it (an animator flag) do not overwrite each other.
+//
 // Screen points are in pixels of that picture, origin at the bottom-left corner; their z is
 // the distance in front of the camera in world units.
 class Camera : public Component {
 public:
     float orthographicSize = 5.0f;  // half the view height, in world units
+    float zoom = 1.0f;              // magnification of that framing; 0 or less counts as 1
+    glm::vec2 zoomCentre{0.0f};     // the point of the framing that a zoom keeps in place
     Color backgroundColor = Color::Black();
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     // Cameras draw in increasing depth; the later one draws over the earlier.
@@ -64,6 +71,8 @@ public:
     static void Reflect(ClassBuilder<Camera>& c) {
         c.Name("Camera").Base<Component>();
         c.Field<&Camera::orthographicSize>("orthographicSize");
+        c.Field<&Camera::zoom>("zoom");
+        c.Field<&Camera::zoomCentre>("zoomCentre");
         c.Field<&Camera::backgroundColor>("backgroundColor");
         c.Field<&Camera::clearFlags>("clearFlags");
         c.Field<&Camera::depth>("depth");
@@ -72,8 +81,11 @@ public:
     }
 
 private:
-    // Half the view's width and height in world units.
+    // Half the view's width and height in world units, zoom included.
     glm::vec2 HalfExtents() const;
+    // Where the zoomed view's centre lies from the object's place, in view units (world units
+    // along the camera's axes).
+    glm::vec2 ZoomOffset() const;
 
     bool renderOnceRequested_ = false;
 };

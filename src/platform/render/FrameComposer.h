@@ -55,6 +55,9 @@ public:
         return overlays_.Add(overlay);
     }
     size_t OverlayCount() const { return overlays_.Count(); }
+    // What the platform's overlays wrote on the last finished frame (an ad's title, a dialog's
+    // buttons), in drawing order.
+    const std::vector<std::string>& OverlayTexts() const { return overlays_.ShownTexts(); }
 
     const FrameBuffer& Frame() const;
     FrameRenderer& Renderer() { return renderer_; }

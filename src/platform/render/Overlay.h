@@ -73,19 +73,28 @@ public:
     template <typename F>
     void Draw(int screenWidth, int screenHeight, F&& drawList) {
         const std::vector<Overlay*> snapshot = *overlays_;  // an overlay may leave while drawing
+        shownTexts_.clear();
         for (Overlay* overlay : snapshot) {
             scratch_.Clear();
             overlay->DrawOverlay(scratch_, screenWidth, screenHeight);
+            for (const OverlayDrawList::Item& item : scratch_.Items()) {
+                if (const auto* label = std::get_if<GuiLabel>(&item)) {
+                    shownTexts_.push_back(label->text);
+                }
+            }
             if (!scratch_.Items().empty()) {
                 drawList(scratch_);
             }
         }
     }
     size_t Count() const { return overlays_->size(); }
+    // The texts the overlays showed in the last frame drawn, in drawing order.
+    const std::vector<std::string>& ShownTexts() const { return shownTexts_; }
 
 private:
     std::shared_ptr<std::vector<Overlay*>> overlays_ = std::make_shared<std::vector<Overlay*>>();
     OverlayDrawList scratch_;
+    std::vector<std::string> shownTexts_;
 };
 
 }  // namespace platform

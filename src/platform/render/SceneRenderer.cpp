@@ -2,6 +2,7 @@
 
 #include "platform/core/ServiceScripting.h"
 #include "platform/core/World.h"
+#include "platform/render/FrameComposer.h"
 
 namespace platform {
 namespace {
@@ -19,8 +20,19 @@ std::optional<nlohmann::ordered_json> DumpDrawing(const World& world) {
                                   {"unchangedFrames", stats.unchangedFrames}};
 }
 
+// What the platform's overlays (ads, system dialogs) wrote on the last frame: no object of the
+// scene holds these texts.
+std::optional<nlohmann::ordered_json> DumpOverlayTexts(const World& world) {
+    const FrameComposer* composer = world.OptionalService<FrameComposer>();
+    if (composer == nullptr) {
+        return std::nullopt;
+    }
+    return nlohmann::ordered_json(composer->OverlayTexts());
+}
+
 constexpr ServiceDumpSection kDumpSections[] = {
     {"drawing", ServiceDumpSection::Place::BeforeObjects, &DumpDrawing},
+    {"overlayTexts", ServiceDumpSection::Place::BeforeObjects, &DumpOverlayTexts},
 };
 
 }  // namespace

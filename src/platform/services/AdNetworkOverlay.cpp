@@ -159,9 +159,10 @@ void AdNetworkOverlay::DrawOverlay(OverlayDrawList& draw, int screenWidth, int s
         draw.FillRect(r, kBannerColour);
         const float badge = std::min(r.height * 0.5f, 56.0f * s);
         draw.FillRect(Rect{r.x + 8.0f * s, r.y + 8.0f * s, badge * 1.4f, badge}, kBannerAccent);
-        draw.Label(Rect{r.x + 8.0f * s, r.y + 8.0f * s, badge * 1.4f, badge}, "Ad",
+        draw.Label(Rect{r.x + 8.0f * s, r.y + 8.0f * s, badge * 1.4f, badge}, Text("AdBadge", "Ad"),
                    Style(int(badge * 0.6f), TextAnchor::MiddleCenter, kBannerColour));
-        draw.Label(r, "Advertisement", Style(int(r.height * 0.36f), TextAnchor::MiddleCenter));
+        draw.Label(r, Text("AdBanner", "Advertisement"),
+                   Style(int(r.height * 0.36f), TextAnchor::MiddleCenter));
     }
 
     const std::optional<AdNetwork::FullScreen> shown = network_.ShownFullScreen();
@@ -175,13 +176,16 @@ void AdNetworkOverlay::DrawOverlay(OverlayDrawList& draw, int screenWidth, int s
     const Rect card{w * 0.1f, h * 0.3f, w * 0.8f, h * 0.34f};
     draw.FillRect(card, kCardColour);
     draw.Label(Rect{card.x, card.y + card.height * 0.12f, card.width, card.height * 0.3f},
-               rewarded ? "Rewarded video" : "Advertisement",
+               rewarded ? Text("AdRewardedTitle", "Rewarded video")
+                        : Text("AdInterstitialTitle", "Advertisement"),
                Style(int(84 * s), TextAnchor::MiddleCenter));
     draw.Label(Rect{card.x, card.y + card.height * 0.45f, card.width, card.height * 0.2f},
-               rewarded ? "Watch to the end to earn your reward" : "A word from our sponsors",
+               rewarded ? Text("AdRewardedLine", "Watch to the end to earn your reward")
+                        : Text("AdInterstitialLine", "A word from our sponsors"),
                Style(int(44 * s), TextAnchor::MiddleCenter));
     draw.Label(Rect{card.x, card.y + card.height * 0.72f, card.width, card.height * 0.16f},
-               shown->adUnitId, Style(int(30 * s), TextAnchor::MiddleCenter, {1, 1, 1, 0.6f}));
+               Localization::FillIn(Text("AdUnit", "{unit}"), "unit", shown->adUnitId),
+               Style(int(30 * s), TextAnchor::MiddleCenter, {1, 1, 1, 0.6f}));
 
     // The countdown: a bar along the bottom and the seconds left in the corner.
     const double length = std::max(network_.Behaviour().adSeconds, 1e-6);
@@ -193,12 +197,15 @@ void AdNetworkOverlay::DrawOverlay(OverlayDrawList& draw, int screenWidth, int s
     const Rect corner = CloseButtonRect(screen);
     if (shown->closable) {
         draw.FillRect(corner, kCloseColour);
-        draw.Label(corner, "X", Style(int(corner.height * 0.6f), TextAnchor::MiddleCenter));
+        draw.Label(corner, Text("AdClose", "X"),
+                   Style(int(corner.height * 0.6f), TextAnchor::MiddleCenter));
     } else {
         const int seconds = int(std::ceil(shown->secondsLeft));
         draw.Label(
             Rect{corner.x - corner.width * 3.0f, corner.y, corner.width * 4.0f, corner.height},
-            fmt::format("{} in {}", rewarded ? "Reward" : "Close", seconds),
+            Localization::FillIn(rewarded ? Text("AdRewardIn", "Reward in {seconds}")
+                                          : Text("AdCloseIn", "Close in {seconds}"),
+                                 "seconds", std::to_string(seconds)),
             Style(int(44 * s), TextAnchor::MiddleRight));
     }
 }

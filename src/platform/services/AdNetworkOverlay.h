@@ -1,11 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Screen.h"
 #include "platform/render/Overlay.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Rect.h"
 
 namespace platform {
@@ -48,6 +51,10 @@ private:
     void FollowPointer();
     template <typename Pointer>
     Press PressBeganIn(const Rect& topDownRect, const Pointer& pointer) const;
+    // The overlay's text for `term` in the game's language, else its own English.
+    std::string Text(std::string_view term, std::string_view english) const {
+        return Localization::TextOrOwn(world_, term, english);
+    }
 
     World& world_;
     AdNetwork& network_;

@@ -84,19 +84,42 @@ bool Localization::Offers(std::string_view language) const {
     return languages_.find(language) != languages_.end();
 }
 
-std::string Localization::Translate(std::string_view term) const {
+const std::string* Localization::Find(std::string_view term) const {
     auto found = terms_.find(term);
     if (found != terms_.end()) {
         for (std::string_view language :
              {std::string_view(current_), std::string_view(kFallbackLanguage)}) {
             auto text = found->second.find(language);
             if (text != found->second.end()) {
-                return text->second;
+                return &text->second;
             }
         }
     }
+    return nullptr;
+}
+
+std::string Localization::Translate(std::string_view term) const {
+    if (const std::string* text = Find(term)) {
+        return *text;
+    }
     ReportMissing(term);
     return std::string(term);
+}
+
+std::string Localization::TextOrOwn(const World& world, std::string_view term,
+                                    std::string_view fallback) {
+    const Localization* localization = world.OptionalService<Localization>();
+    const std::string* text = localization != nullptr ? localization->Find(term) : nullptr;
+    return text != nullptr ? *text : std::string(fallback);
+}
+
+std::string Localization::FillIn(std::string text, std::string_view name, std::string_view value) {
+    const std::string place = "{" + std::string(name) + "}";
+    for (size_t at = text.find(place); at != std::string::npos;
+         at = text.find(place, at + value.size())) {
+        text.replace(at, place.size(), value);
+    }
+    return text;
 }
 
 void Localization::ReportMissing(std::string_view term) const {

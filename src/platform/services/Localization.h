@@ -46,6 +46,15 @@ public:
     // (and one error line the first time).
     static std::string TranslationOf(const World& world, std::string_view term);
 
+    // For the platform's own screens (the ads, the system dialogs), which have texts of their
+    // own: the text of `term` when the translations have it, else `fallback` (no error line).
+    // Without a localisation attached, `fallback`.
+    static std::string TextOrOwn(const World& world, std::string_view term,
+                                 std::string_view fallback);
+    // `text` with every "{name}" replaced by `value` (a translation's place for a name, a
+    // number: "Close in {seconds}").
+    static std::string FillIn(std::string text, std::string_view name, std::string_view value);
+
     // The language of the environment, as a two-letter code; empty when it names none.
     static std::string LanguageFromEnvironment();
     // "fr_FR.UTF-8" -> "fr", "pt-BR" -> "pt", "C" and "POSIX" -> "", anything else lower-cased
@@ -53,6 +62,8 @@ public:
     static std::string NormaliseLanguage(std::string_view language);
 
 private:
+    // The text of `term` in the current language, else in English; null when it has neither.
+    const std::string* Find(std::string_view term) const;
     void ReportMissing(std::string_view term) const;
 
     std::set<std::string, std::less<>> languages_{kFallbackLanguage};

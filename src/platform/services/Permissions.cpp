@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/FrameComposer.h"
 #include "platform/services/DeviceIdentity.h"
+#include "platform/services/Localization.h"
 
 namespace platform {
 namespace {
@@ -23,9 +24,10 @@ Rect FromTop(const Rect& r, int screenHeight) {
 }
 
 // What the dialog's question calls the permission.
-std::string Describe(std::string_view permission) {
+std::string Describe(const World& world, std::string_view permission) {
     if (permission == Permissions::kWriteExternalStorage) {
-        return "photos, media and files on your device";
+        return Localization::TextOrOwn(world, "PermissionStorage",
+                                       "photos, media and files on your device");
     }
     return std::string(permission);
 }
@@ -191,13 +193,18 @@ void Permissions::Dialog::DrawOverlay(OverlayDrawList& draw, int screenWidth, in
     draw.FillRect({0, 0, float(screenWidth), float(screenHeight)}, {0, 0, 0, 0.5f});
     draw.FillRect(panel, {0.98f, 0.98f, 0.98f, 1});
     GUIStyle question{TextAnchor::UpperLeft, textSize, {0.13f, 0.13f, 0.13f, 1}};
-    draw.Label(
-        {panel.x + margin, panel.y + margin, panel.width - 2 * margin, panel.height * 0.5f},
-        fmt::format("Allow {} to access\n{}?", owner_.productName_, Describe(owner_.pending_)),
-        question);
+    draw.Label({panel.x + margin, panel.y + margin, panel.width - 2 * margin, panel.height * 0.5f},
+               Localization::FillIn(
+                   Localization::FillIn(Localization::TextOrOwn(owner_.world_, "PermissionQuestion",
+                                                                "Allow {app} to access\n{what}?"),
+                                        "app", owner_.productName_),
+                   "what", Describe(owner_.world_, owner_.pending_)),
+               question);
     GUIStyle buttonText{TextAnchor::MiddleCenter, textSize, {0.0f, 0.45f, 0.42f, 1}};
-    for (auto [rect, label, part] : {std::tuple{layout.deny, "DENY", Part::Deny},
-                                     std::tuple{layout.allow, "ALLOW", Part::Allow}}) {
+    const std::string deny = Localization::TextOrOwn(owner_.world_, "PermissionDeny", "DENY");
+    const std::string allow = Localization::TextOrOwn(owner_.world_, "PermissionAllow", "ALLOW");
+    for (auto [rect, label, part] : {std::tuple{layout.deny, deny, Part::Deny},
+                                     std::tuple{layout.allow, allow, Part::Allow}}) {
         const Rect onScreen = FromTop(rect, screenHeight);
         if (pressed_ == part) {
             draw.FillRect(onScreen, {0.0f, 0.45f, 0.42f, 0.15f});

@@ -47,11 +47,12 @@ TEST(AnimatorBindingContent, ReadsEveryMember) {
     const auto json = nlohmann::json::parse(R"([
         {"flag": "Opened", "property": "position", "target": {"id": 0},
          "whenTrue": [1, 2, 3], "whenFalse": [0, 0, 0, 0], "duration": 0.25},
-        {"flag": "portret", "property": "active", "whenTrue": true, "whenFalse": false}
+        {"flag": "portret", "property": "active", "whenTrue": true, "whenFalse": false},
+        {"flag": "camSize", "property": "zoom", "whenTrue": [2], "whenFalse": [1]}
     ])");
     ASSERT_TRUE(BindingsField().ops->fromJson(BindingsField().AddressIn(animator), json, refs));
     EXPECT_THAT(refs.errors, ::testing::IsEmpty());
-    ASSERT_EQ(animator.bindings.size(), 2u);
+    ASSERT_EQ(animator.bindings.size(), 3u);
     const AnimatorBinding& a = animator.bindings[0];
     EXPECT_EQ(a.flag, "Opened");
     EXPECT_EQ(a.property, AnimatedProperty::Position);
@@ -65,6 +66,8 @@ TEST(AnimatorBindingContent, ReadsEveryMember) {
     EXPECT_EQ(b.whenTrue.x, 1.0f);
     EXPECT_EQ(b.whenFalse.x, 0.0f);
     EXPECT_EQ(b.duration, 0.0f);
+    EXPECT_EQ(animator.bindings[2].property, AnimatedProperty::Zoom);
+    EXPECT_EQ(animator.bindings[2].whenTrue.x, 2.0f);
 }
 
 TEST(AnimatorBindingContent, WritesWhatItReads) {

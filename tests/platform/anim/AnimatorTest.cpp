@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace platform;
@@ -120,6 +121,28 @@ TEST_F(AnimatorBindings, ColourReachesEveryColourFieldOfTheTarget) {
     EXPECT_EQ(second.color, first.color);
     Frames(1);
     EXPECT_EQ(first.color, (Color{0, 0, 1, 0.5f}));
+}
+
+// The zoom binding moves a camera's zoom from where it stands, and leaves its framing alone.
+TEST_F(AnimatorBindings, ZoomMovesTheCamerasZoomAndNotItsFraming) {
+    GameObject& lens = world.CreateObject("Camera");
+    auto& camera = lens.AddComponent<Camera>();
+    camera.orthographicSize = 12.0f;
+    camera.zoom = 1.5f;
+    Bind("camSize", AnimatedProperty::Zoom, {2.5f, 0, 0, 0}, {1, 0, 0, 0}, 0.25f, &lens);
+    animator.SetBool("camSize", true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera.zoom, 2.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera.zoom, 2.5f);
+    animator.SetBool("camSize", false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(camera.zoom, 1.0f);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 12.0f);
+    // An object without a zoom has nothing to move.
+    Bind("far", AnimatedProperty::Zoom, {3, 0, 0, 0}, {1, 0, 0, 0}, 0.0f);
+    animator.SetBool("far", true);
+    EXPECT_FLOAT_EQ(camera.zoom, 1.0f);
 }
 
 TEST_F(AnimatorBindings, ActiveSwitchesWhenTheChangeArrives) {

@@ -22,6 +22,8 @@ struct ViewCase {
     int screenHeight;
     float orthographicSize;
     glm::vec3 cameraPosition;
+    float zoom = 1.0f;
+    glm::vec2 zoomCentre{0.0f};
 };
 
 class CameraConversion : public ::testing::TestWithParam<ViewCase> {
@@ -33,6 +35,8 @@ protected:
         object.GetTransform().SetLocalPosition(v.cameraPosition);
         Camera& camera = object.AddComponent<Camera>();
         camera.orthographicSize = v.orthographicSize;
+        camera.zoom = v.zoom;
+        camera.zoomCentre = v.zoomCentre;
         return camera;
     }
     World world;
@@ -41,9 +45,14 @@ protected:
 TEST_P(CameraConversion, ScreenCornersAndCentreMapToTheViewRectangle) {
     const ViewCase& v = GetParam();
     Camera& camera = MakeCamera();
-    const float halfHeight = v.orthographicSize;
-    const float halfWidth = halfHeight * float(v.screenWidth) / float(v.screenHeight);
-    const glm::vec3 at = v.cameraPosition;
+    // The zoomed view: 1/zoom of the framing, around the point that the zoom keeps in place.
+    const float aspect = float(v.screenWidth) / float(v.screenHeight);
+    const float halfHeight = v.orthographicSize / v.zoom;
+    const float halfWidth = halfHeight * aspect;
+    const glm::vec2 shift =
+        v.zoomCentre * (glm::vec2(v.orthographicSize * aspect, v.orthographicSize) -
+                        glm::vec2(halfWidth, halfHeight));
+    const glm::vec3 at = v.cameraPosition + glm::vec3(shift, 0.0f);
     const float w = float(v.screenWidth);
     const float h = float(v.screenHeight);
 
@@ -81,11 +90,38 @@ TEST_P(CameraConversion, ClipMatrixAgreesWithScreenPoints) {
     EXPECT_NEAR((clip.y + 1) / 2 * v.screenHeight, screen.y, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CameraConversion,
-                         ::testing::Values(ViewCase{1080, 1920, 5.0f, {0, 0, -10}},
-                                           ViewCase{1920, 1080, 8.0f, {3, -2, -10}},
-                                           ViewCase{720, 1280, 2.5f, {-1.5f, 4, -10}},
-                                           ViewCase{600, 600, 1.0f, {0.25f, 0.5f, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Views, CameraConversion,
+    ::testing::Values(ViewCase{1080, 1920, 5.0f, {0, 0, -10}},
+                      ViewCase{1920, 1080, 8.0f, {3, -2, -10}},
+                      ViewCase{720, 1280, 2.5f, {-1.5f, 4, -10}},
+                      ViewCase{600, 600, 1.0f, {0.25f, 0.5f, 0}},
+                      ViewCase{1080, 1920, 12.5f, {0, -0.4f, -10}, 2.0f, {0, 0.6f}},
+                      ViewCase{1920, 1080, 4.0f, {1, 1, -10}, 0.5f, {-1, -1}}));
+
+// A zoom magnifies the framing around its centre point, which stays where it was on the
+// screen; a zoom of 0 or less is no zoom.
+TEST(Camera, AZoomKeepsItsCentrePointOfTheFramingInPlace) {
+    World world;
+    world.GetScreen().SetSize(1080, 1920);
+    Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    camera.GetTransform().SetLocalPosition({0, -0.5f, -10});
+    camera.orthographicSize = 12.0f;
+    camera.zoomCentre = {0.0f, 0.6f};
+    const glm::vec3 kept = camera.ScreenToWorldPoint({540, 1920 * 0.8f, 10});
+    const glm::vec3 edge = camera.ScreenToWorldPoint({1080, 1920 * 0.8f, 10});
+    for (float zoom : {2.0f, 3.5f}) {
+        camera.zoom = zoom;
+        ExpectNear(camera.WorldToScreenPoint(kept), {540, 1920 * 0.8f, 10}, 0.05f);
+        // Everything else moves away from it, zoom times as far.
+        const glm::vec3 moved = camera.WorldToScreenPoint(edge);
+        EXPECT_NEAR(moved.x - 540, 540 * zoom, 0.1f);
+    }
+    for (float none : {0.0f, -2.0f}) {
+        camera.zoom = none;
+        ExpectNear(camera.WorldToScreenPoint(edge), {1080, 1920 * 0.8f, 10}, 0.05f);
+    }
+}
 
 TEST(Camera, TargetTextureSetsTheAspectAndPixels) {
     World world;

@@ -84,6 +84,30 @@ TEST(Localization, AMissingTermGivesItsNameAndOneErrorLine) {
                     HasSubstr("the term \"OnlyFrench\"")));
 }
 
+// The platform's own screens (ads, dialogs) use the game's text where it has one and their own
+// otherwise, without error lines; their texts fill in names and numbers.
+TEST(Localization, PlatformScreensTakeTheGamesTextOrTheirOwnAndFillInTheirPlaces) {
+    World world;
+    LogCapture log;
+    EXPECT_EQ(Localization::TextOrOwn(world, "ScreenFailed", "own"), "own");  // none attached
+    Localization localization = Loaded("fr");
+    world.SetService(&localization);
+    EXPECT_EQ(Localization::TextOrOwn(world, "ScreenFailed", "own"), "Pas enregistrée");
+    EXPECT_EQ(Localization::TextOrOwn(world, "NoSuchTerm", "own"), "own");
+    EXPECT_THAT(log.Errors(), IsEmpty());
+    struct Case {
+        const char* text;
+        const char* filled;
+    };
+    for (const Case& c :
+         {Case{"Close in {seconds}", "Close in 4"}, Case{"{seconds}{seconds} s", "44 s"},
+          Case{"No place", "No place"}, Case{"{other} {seconds", "{other} {seconds"}}) {
+        EXPECT_EQ(Localization::FillIn(c.text, "seconds", "4"), c.filled) << c.text;
+    }
+    // A value that holds the place's own name is not filled in again.
+    EXPECT_EQ(Localization::FillIn("{app}", "app", "{app}!"), "{app}!");
+}
+
 TEST(Localization, ABrokenFileIsRefusedWithItsNameAndTheOldTranslationsStay) {
     struct Case {
         const char* document;
