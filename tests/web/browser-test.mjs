@@ -219,7 +219,7 @@ async function playerWay(browser, address) {
 
 // The native headless run's last frame of `script`, as RGBA bytes.
 function nativeFrame(script, work) {
-    const program = path.join(root, 'build', 'release', 'src', 'app', 'dressup');
+    const program = path.join(root, 'build', 'debug', 'src', 'app', 'dressup');
     const shot = path.join(work, 'native.png');
     execFileSync(program, ['--headless', '--content', path.join(root, 'content'), '--script',
                            script, '--data-dir', path.join(work, 'native-data'),

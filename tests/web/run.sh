@@ -25,8 +25,9 @@ scripts/web.sh
 NODE_PATH=/usr/share/nodejs cmake --build build/web-release --target web_pixel_rows_check
 node --no-experimental-fetch build/web-release/web_pixel_rows_check.js
 scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target dressup
+# The native program the pixels are compared with (the debug build that scripts/test.sh makes).
+cmake --preset debug >/dev/null
+cmake --build --preset debug --target dressup
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 exec node tests/web/browser-test.mjs "$@"
