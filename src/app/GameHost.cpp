@@ -99,6 +99,11 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
         return nullptr;
     }
     h.looks_ = game::LookBook::Open(options.dataDir, h.settings_->IsSavingOff());
+    if (options.clock != HostOptions::Clock::System) {
+        // The dice start from one seed where runs repeat exactly (headless, tests); a player's
+        // window throws differently every run.
+        h.looks_->SetRandomSeed(0);
+    }
     RegisterAllClasses(h.classes_);
     if (options.registerExtraClasses) {
         options.registerExtraClasses(h.classes_);

@@ -321,6 +321,16 @@ TEST_F(RandomiseTest, AThousandLooksKeepTheSlotRulesNeverWearALockAndRepeatWithT
               std::vector<std::vector<std::string>>(first.begin(), first.begin() + 50));
 }
 
+TEST_F(RandomiseTest, ARunWithoutASeedThrowsAsEveryOtherSuchRun) {
+    Start();
+    std::vector<std::vector<std::string>> first;
+    for (int i = 0; i < 20; ++i) {
+        TheLooks().Randomise();
+        first.push_back(Worn());
+    }
+    EXPECT_EQ(first, Run(20, 0)) << "a run that repeats exactly starts from seed 0";
+}
+
 TEST_F(RandomiseTest, AnUnlockedItemIsDrawnToo) {
     // The locked dress sits at position 1 of the dress tab (tab 1).
     rig.settings->SetInt("Lock1index_group1", 1);
