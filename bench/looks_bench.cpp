@@ -82,6 +82,43 @@ BENCHMARK(BM_PutOnSaved15ItemLook)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same on the demo's wardrobe: two saved looks thrown by the dice (every tab that can be
+// worn at once), put on in turn; the counter says how many items each look has.
+void BM_PutOnSavedLookOfTheDemo(benchmark::State& state) {
+    testsupport::TempFolder data("looks-bench");
+    app::HostOptions options;
+    options.contentDir = std::filesystem::path(DRESSUP_SOURCE_DIR) / "content";
+    options.dataDir = data.Path();
+    auto host = app::GameHost::Create(options);
+    if (!host || !host->Content().LoadScene("GameDressUp")) {
+        state.SkipWithError("the demo did not load");
+        return;
+    }
+    host->World().Step();
+    game::GameDressUp& screen = *game::GameDressUp::instance.Get();
+    screen.StartGameWithDoll(host->Content().LoadTemplate("Dolls/doll_01"));
+    game::Looks& looks = *game::Looks::instance.Get();
+    host->Looks().SetRandomSeed(3);
+    looks.Randomise();
+    looks.SaveLook();
+    looks.Randomise();
+    looks.SaveLook();
+    host->World().Step();
+    int card = 0;
+    for (auto _ : state) {
+        looks.OnLookCardPressed(looks.GetLookCards()[static_cast<size_t>(card)]);
+        state.PauseTiming();
+        card = 1 - card;
+        host->World().Step();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(screen.doll->GetWornItems().size());
+}
+BENCHMARK(BM_PutOnSavedLookOfTheDemo)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // One undo or redo of an item put on over 14 others: one item comes off and the one it pushed
 // off goes back on (or the other way round).
 void BM_UndoStep(benchmark::State& state) {

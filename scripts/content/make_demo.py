@@ -451,6 +451,8 @@ def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
                   ("BtnRedo", "Sprites/UI/btn_redo", "Redo"),
                   ("BtnDice", "Sprites/UI/btn_dice", "Randomise"),
                   ("BtnLooks", "Sprites/UI/btn_looks", "OpenLooks")])]
+    undo_button, redo_button = (next(c["id"] for c in b["components"] if c["class"] == "Button")
+                                for b in column[:2])
     # A card: its picture, its number, and a delete button in its corner. The template sits at
     # the first place of the grid; the looks copy it for each saved look.
     card_id = ids()
@@ -485,6 +487,7 @@ def looks_interface(ids, looks_id, picker_id, camera_id, doll_cards):
         "keepLastLook": True, "panelLooks": ref(panel["id"]), "lookCard0": ref(card_id),
         "lookCardsStep": [210, -270], "lookCardsPerRow": 4,
         "popupDeleteLookQ": ref(question["id"]), "colourPicker": ref(picker_id),
+        "undoButton": ref(undo_button), "redoButton": ref(redo_button),
         "pictureCamera": ref(camera_id), "picturePlace": list(PICTURE_PLACE),
         "dollCardTemplates": [template(key) for key, _ in doll_cards],
         "dollCardPictures": [ref(image_id) for _, image_id in doll_cards]}}

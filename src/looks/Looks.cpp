@@ -192,6 +192,7 @@ void Looks::DollStarted(Doll& startedDoll, const GameObject& startedTemplate) {
         OnLookWorn.Raise();
     }
     history.Start(ReadWornState(startedDoll));
+    RefreshHistoryButtons();
     WriteLastLook(*history.Current());
     pendingDelete = -1;
     RefreshCards();
@@ -206,6 +207,7 @@ void Looks::WriteLastLook(const WornState& state) {
 void Looks::WornSetChanged() {
     if (const Doll* current = doll.Get()) {
         history.Record(ReadWornState(*current));
+        RefreshHistoryButtons();
         WriteLastLook(*history.Current());
     }
 }
@@ -217,6 +219,7 @@ void Looks::DollReset() {
     doll = nullptr;
     dollKey.clear();
     history = LookHistory();
+    RefreshHistoryButtons();
     CloseLooks();
     PaintDollCards();
 }
@@ -230,6 +233,7 @@ void Looks::WearAsStep(const WornState& state, bool restoreHairMemory, bool newS
     if (newStep) {
         history.Record(ReadWornState(*current));
     }
+    RefreshHistoryButtons();
     WriteLastLook(ReadWornState(*current));
     if (ClorChange* picker = colourPicker.Get()) {
         picker->FollowTarget();
@@ -563,6 +567,16 @@ void Looks::OnDestroy() {
         }
         if (platform::Texture* texture = entry.texture.Get()) {
             GetWorld().Destroy(*texture);
+        }
+    }
+}
+
+void Looks::RefreshHistoryButtons() {
+    const std::pair<platform::Button*, bool> buttons[] = {{undoButton.Get(), history.CanUndo()},
+                                                          {redoButton.Get(), history.CanRedo()}};
+    for (const auto& [button, can] : buttons) {
+        if (button != nullptr && button->interactable != can) {
+            button->interactable = can;
         }
     }
 }

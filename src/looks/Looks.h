@@ -19,6 +19,7 @@
 #include "platform/assets/Texture.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "wardrobe/Doll.h"
 #include "wardrobe/EquippableItemGroup.h"
@@ -55,6 +56,9 @@ public:
     glm::vec2 lookCardsStep{160.0f, -200.0f};
     int32_t lookCardsPerRow = 4;
     platform::Ref<platform::GameObject> popupDeleteLookQ;
+    // The undo and redo buttons: they take presses only while there is a step to undo or redo.
+    platform::Ref<platform::Button> undoButton;
+    platform::Ref<platform::Button> redoButton;
     // The colour picker, whose chosen colours are steps too and which follows an undo.
     platform::Ref<ClorChange> colourPicker;
 
@@ -133,6 +137,8 @@ public:
         c.Field<&Looks::lookCardsStep>("lookCardsStep");
         c.Field<&Looks::lookCardsPerRow>("lookCardsPerRow");
         c.Field<&Looks::popupDeleteLookQ>("popupDeleteLookQ").Mark<CanBeNull>();
+        c.Field<&Looks::undoButton>("undoButton").Mark<CanBeNull>();
+        c.Field<&Looks::redoButton>("redoButton").Mark<CanBeNull>();
         c.Field<&Looks::colourPicker>("colourPicker").Mark<CanBeNull>();
         c.Field<&Looks::pictureCamera>("pictureCamera").Mark<CanBeNull>();
         c.Field<&Looks::picturePlace>("picturePlace");
@@ -183,6 +189,8 @@ private:
     // The content key of a scene or template object: its template and id, else its name.
     std::string ContentKeyOf(const platform::Object& object, const platform::GameObject& owner);
     void RefreshCards();
+    // The undo and redo buttons take presses as the history allows.
+    void RefreshHistoryButtons();
     // The index among the cards of `card` or of the card it belongs to; -1 when none.
     int CardIndex(const platform::Ref<platform::GameObject>& card) const;
 

@@ -16,17 +16,26 @@ inline void AddLooks(DressUpRig& rig) {
                                            {{"id", 953}, {"name", "Picture"}}})}};
     json panel = {{"id", 940}, {"name", "PanelLooks"}, {"children", json::array({card})}};
     json popup = {{"id", 960}, {"name", "PopupDeleteLookQ"}};
-    json looks = {{"id", 900},
-                  {"name", "Looks"},
-                  {"components", json::array({{{"id", 901},
-                                               {"class", "Looks"},
-                                               {"fields",
-                                                {{"keepLastLook", true},
-                                                 {"panelLooks", {{"ref", 940}}},
-                                                 {"lookCard0", {{"ref", 950}}},
-                                                 {"lookCardsPerRow", 4},
-                                                 {"popupDeleteLookQ", {{"ref", 960}}}}}}})},
-                  {"children", json::array({panel, popup})}};
+    auto button = [](int id, const char* name) {
+        return json{{"id", id},
+                    {"name", name},
+                    {"components", json::array({{{"id", id + 1}, {"class", "RectTransform"}},
+                                                {{"id", id + 2}, {"class", "Button"}}})}};
+    };
+    json looks = {
+        {"id", 900},
+        {"name", "Looks"},
+        {"components", json::array({{{"id", 901},
+                                     {"class", "Looks"},
+                                     {"fields",
+                                      {{"keepLastLook", true},
+                                       {"panelLooks", {{"ref", 940}}},
+                                       {"lookCard0", {{"ref", 950}}},
+                                       {"lookCardsPerRow", 4},
+                                       {"popupDeleteLookQ", {{"ref", 960}}},
+                                       {"undoButton", {{"ref", 972}}},
+                                       {"redoButton", {{"ref", 982}}}}}}})},
+        {"children", json::array({panel, popup, button(970, "BtnUndo"), button(980, "BtnRedo")})}};
     rig.scene["objects"].push_back(looks);
     rig.ScreenFields()["looks"] = {{"ref", 901}};
 }

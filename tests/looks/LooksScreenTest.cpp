@@ -14,6 +14,7 @@
 #include "looks/Looks.h"
 #include "platform/base/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
 
 namespace game {
 namespace {
@@ -106,6 +107,23 @@ TEST_F(LooksScreenTest, UndoWearsTheSetBeforeWithTheSameCopiesAndRedoComesBack) 
     EXPECT_EQ(TheDoll().GetDisplayedItem(Item("hair_a")), hairCopy);
     ExpectMarksAgree();
     ExpectSlotRules();
+}
+
+TEST_F(LooksScreenTest, TheUndoAndRedoButtonsTakePressesOnlyWhenThereIsAStep) {
+    Start();
+    auto interactable = [this](const char* name) {
+        return rig.ObjectNamed(name).GetComponent<platform::Button>()->interactable;
+    };
+    EXPECT_FALSE(interactable("BtnUndo"));
+    EXPECT_FALSE(interactable("BtnRedo"));
+    Toggle("costume");
+    rig.Step();
+    EXPECT_TRUE(interactable("BtnUndo"));
+    EXPECT_FALSE(interactable("BtnRedo"));
+    TheLooks().Undo();
+    rig.Step();
+    EXPECT_FALSE(interactable("BtnUndo"));
+    EXPECT_TRUE(interactable("BtnRedo"));
 }
 
 TEST_F(LooksScreenTest, ANewChangeAfterUndoDropsTheRedoSteps) {
@@ -301,6 +319,16 @@ TEST_F(RandomiseTest, AThousandLooksKeepTheSlotRulesNeverWearALockAndRepeatWithT
     EXPECT_GE(distinct.size(), 3u) << "dress, costume, and dress without shoes all come up";
     EXPECT_NE(Run(50, 43),
               std::vector<std::vector<std::string>>(first.begin(), first.begin() + 50));
+}
+
+TEST_F(RandomiseTest, ARunWithoutASeedThrowsAsEveryOtherSuchRun) {
+    Start();
+    std::vector<std::vector<std::string>> first;
+    for (int i = 0; i < 20; ++i) {
+        TheLooks().Randomise();
+        first.push_back(Worn());
+    }
+    EXPECT_EQ(first, Run(20, 0)) << "a run that repeats exactly starts from seed 0";
 }
 
 TEST_F(RandomiseTest, AnUnlockedItemIsDrawnToo) {

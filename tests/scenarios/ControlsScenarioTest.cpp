@@ -160,14 +160,25 @@ press BtnOk
 wait-frames 2
 expect-object PanelColour inactive
 screenshot $OUT/after.png
+# The saved picture's status popup.
+press BtnSave
+wait-captures
+wait-frames 1
+expect-object PopupScreenshot active
+press BtnMusic
+expect-object PopupScreenshot active
+press BtnCloseScreenshot
+wait-frames 2
+expect-object PopupScreenshot inactive
 quit
 )script";
     ASSERT_EQ(RunDemo(script, out.Path()), 0) << ReadText(out.Path() / "run.log");
     const std::string log = ReadText(out.Path() / "run.log");
     EXPECT_THAT(log, ::testing::HasSubstr("\"BtnItemGroup0\" is covered at"));
     EXPECT_THAT(log, ::testing::HasSubstr("\"BtnItemGroup7\" is covered at"));
-    EXPECT_EQ(CountLines(log, "which gets the press"), 4) << log;
-    EXPECT_EQ(CountLines(log, "by \"Dim\", which gets the press"), 4) << log;
+    EXPECT_THAT(log, ::testing::HasSubstr("\"BtnMusic\" is covered at"));
+    EXPECT_EQ(CountLines(log, "which gets the press"), 5) << log;
+    EXPECT_EQ(CountLines(log, "by \"Dim\", which gets the press"), 5) << log;
 
     // Far from the dialog (the tab strip, the sky), the game is darker while it is up, the
     // colour panel dims it a little only, and all comes back once the dialogs are gone.

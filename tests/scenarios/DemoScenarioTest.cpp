@@ -275,9 +275,9 @@ quit
         << "the question still shows the hair";
     const platform::DecodedImage before = ReadPng(out.Path() / "before.png");
     const platform::DecodedImage after = ReadPng(out.Path() / "after.png");
-    // The sky of the background beside the doll is still drawn; the hair above the forehead
-    // is gone.
-    EXPECT_LT(Distance(MeanColour(before, 60, 1350, 8), MeanColour(after, 60, 1350, 8)), 3.0);
+    // The background beside the doll (right of the buttons at the left edge) is still drawn;
+    // the hair above the forehead is gone.
+    EXPECT_LT(Distance(MeanColour(before, 220, 1350, 8), MeanColour(after, 220, 1350, 8)), 3.0);
     EXPECT_GT(Distance(MeanColour(before, 540, 480, 8), MeanColour(after, 540, 480, 8)), 40.0);
 }
 

@@ -247,4 +247,27 @@ TEST(FrameDamage, OnlyCommandsWithoutAPartnerInTheOtherListCount) {
     EXPECT_TRUE(FrameDamage::Between(&noClear, noClear, 100, 100).whole);
 }
 
+// Falling drops: many small changes scattered over the frame keep areas of their own, so the
+// frame draws about what changed, not the rectangles that would join them.
+TEST(FrameDamage, ScatteredSmallChangesStaySmall) {
+    const int size = 1000;
+    const ClearCommand clear{{0, 0, size, size}, {0, 0, 0, 255}};
+    DrawList before;
+    DrawList after;
+    before.Add(clear);
+    after.Add(clear);
+    // Forty drops of 3 x 30 pixels over the frame, each 20 pixels lower in the second list.
+    for (int i = 0; i < 40; ++i) {
+        const int x = (i * 337) % 990;
+        const int y = (i * 571) % 900;
+        before.Add(SolidRectCommand{{x, y, x + 3, y + 30}, {200, 220, 255, 128}});
+        after.Add(SolidRectCommand{{x, y + 20, x + 3, y + 50}, {200, 220, 255, 128}});
+    }
+    const FrameDamage damage = FrameDamage::Between(&before, after, size, size);
+    ASSERT_FALSE(damage.whole);
+    // Each drop's old and new places overlap into one 3 x 50 area.
+    EXPECT_EQ(damage.areas.size(), 40u);
+    EXPECT_EQ(damage.PixelCount(size, size), 40 * 3 * 50);
+}
+
 }  // namespace

@@ -41,9 +41,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     // which would press a button twice; and the mouse must not turn into touches either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // The window's surface is the display server's own shared picture, not a texture that a
-    // GPU (or a software GL standing in for one) draws whole every frame.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Talk only to the display server the environment names (SDL_VIDEODRIVER still decides
     // when set), so that a missing one is not followed by noise from trying the other.
     if (EnvironmentSet("DISPLAY") != EnvironmentSet("WAYLAND_DISPLAY")) {
@@ -60,6 +57,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     if (!EnvironmentSet("SDL_VIDEODRIVER") && (driver == nullptr || ShowsNothing(driver))) {
         problem = "the display (" + DisplayName() + ") cannot be opened";
         return nullptr;
+    }
+    // On X11 the window's surface is the display server's own shared picture, not a texture
+    // that a GPU (or a software GL standing in for one) draws whole every frame. Other
+    // drivers have no such picture and keep SDL's texture behind the surface.
+    if (driver != nullptr && std::string_view(driver) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     w->contentSize_ = options.contentSize;
     w->window_ = SDL_CreateWindow(
