@@ -42,7 +42,10 @@ endforeach()
 # app links only those it uses in every run (the window's come from the desktop library, loaded
 # when a window opens).
 function(dressup_folder_libraries folder out)
-    if(folder STREQUAL "platform/backends")
+    if(folder STREQUAL "platform/backends" AND EMSCRIPTEN)
+        set(${out} platform_backend_headless platform_backend_text platform_backend_desktop
+            platform_backend_web PARENT_SCOPE)
+    elseif(folder STREQUAL "platform/backends")
         set(${out} platform_backend_headless platform_backend_text platform_backend_desktop
             PARENT_SCOPE)
     elseif(folder MATCHES "^platform/(.+)$")

@@ -27,7 +27,8 @@ using platform::GameObject;
 // below 0.5 after 30 frames.
 constexpr double kTimeTolerance = 1e-9;
 
-// The first object with that name, active or not, roots in order, depth first.
+}  // namespace
+
 GameObject* FindInScene(const platform::World& world, const std::string& name) {
     auto search = [&](auto& self, GameObject& object) -> GameObject* {
         if (object.GetName() == name) {
@@ -47,6 +48,8 @@ GameObject* FindInScene(const platform::World& world, const std::string& name) {
     }
     return nullptr;
 }
+
+namespace {
 
 std::string Point(glm::vec2 p) {
     return fmt::format("({:g}, {:g})", p.x, p.y);

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Button;
+class GameObject;
 class ScriptedInputSource;
 class World;
 }  // namespace platform
@@ -34,6 +35,10 @@ struct AutomationTarget {
 // Commands that take frames (waits, presses, taps, drags, keys) queue their input for the
 // coming frames and return Running until those frames have been stepped; the others act at
 // once. A command that fails logs "<file>:<line>: <what went wrong>" and ends the script.
+// The first object named `name` in the world's scene, active or not, roots in order, depth
+// first; null when there is none.
+platform::GameObject* FindInScene(const platform::World& world, const std::string& name);
+
 class AutomationRunner {
 public:
     enum class Status { Running, Finished, Failed };

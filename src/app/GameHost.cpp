@@ -140,8 +140,11 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
     const bool inWindow = options.presentation == HostOptions::Presentation::Window;
     h.links_ = std::make_unique<platform::Links>(inWindow ? platform::Links::Handler::Desktop
                                                           : platform::Links::Handler::LogOnly);
-    h.webFetch_ = std::make_unique<platform::WebFetch>(
-        inWindow && !options.offline ? &desktop->Network() : nullptr);
+    platform::WebTransport* network = inWindow ? &desktop->Network() : options.pageNetwork;
+    h.webFetch_ = std::make_unique<platform::WebFetch>(options.offline ? nullptr : network);
+    if (options.pageLinkOpener) {
+        h.links_->SetOpener(options.pageLinkOpener);
+    }
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.links_));
     h.services_.push_back(std::make_unique<platform::ServiceAttachment>(world, *h.webFetch_));
     AttachPhoneServices(h, options);
@@ -161,6 +164,13 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& given) {
                 world, h.input_, h.fonts_.get(), options.dataDir,
                 platform::FrameRenderer::Options{options.renderThreads});
             h.composer_ = &h.headless_->Composer();
+            break;
+        case HostOptions::Presentation::Page:
+            h.fonts_ = OpenGameFonts(options.contentDir);
+            h.page_ = options.makePage(h, h.fonts_.get(), h.composer_);
+            if (!h.page_) {
+                return nullptr;  // it has said why
+            }
             break;
         case HostOptions::Presentation::None:
             h.logicOnly_ = std::make_unique<platform::LogicOnlyFrameBackend>(world, h.input_);
@@ -183,6 +193,7 @@ GameHost::~GameHost() {
     adNetwork_.reset();
     logicOnly_.reset();
     headless_.reset();
+    page_.reset();
     window_.reset();
     fonts_.reset();
     services_.clear();

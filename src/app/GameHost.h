@@ -38,10 +38,13 @@ class FrameComposer;
 class PixelDecodePool;
 class HeadlessFrameBackend;
 class FreeTypeTextRasterizer;
+class FrameBackend;
+class TextRasterizer;
 }  // namespace platform
 
 namespace app {
 
+class GameHost;
 class WindowFrameBackend;
 
 // What a run is built from.
@@ -55,7 +58,12 @@ struct HostOptions {
         Window,    // a phone-shaped window: drawn, shown, with sound and the mouse as a finger
         Headless,  // drawn offscreen (captures still write files), silent, input from scripts
         None,      // nothing drawn: the game's logic only (tests, the content checker)
+        Page,      // shown by the embedder's frame backend (the web page), made by makePage
     };
+    // A Page run's frame backend, made once the services are attached: it attaches itself to
+    // the world (input, sound, the frame platform) and sets `composer` to the one it draws with.
+    using PageFactory = std::function<std::unique_ptr<platform::FrameBackend>(
+        GameHost& host, platform::TextRasterizer* fonts, platform::FrameComposer*& composer)>;
 
     std::filesystem::path contentDir = "content";
     std::filesystem::path dataDir;  // the persistent data folder
@@ -77,6 +85,11 @@ struct HostOptions {
     // thread tests).
     platform::AdNetworkBehaviour adBehaviour = {};
     platform::CallbackTiming adTiming = platform::CallbackTiming::Clocked;
+    // A Page run: its frame backend, the network its web fetch goes through (null: offline),
+    // and what opens its links (null: they are only logged).
+    PageFactory makePage = {};
+    platform::WebTransport* pageNetwork = nullptr;
+    platform::Links::Opener pageLinkOpener = {};
 };
 
 // The one place that builds a running game: the settings store, the device identity, the
@@ -158,6 +171,7 @@ private:
     std::unique_ptr<platform::FreeTypeTextRasterizer> fonts_;
     std::unique_ptr<WindowFrameBackend> window_;
     std::unique_ptr<platform::HeadlessFrameBackend> headless_;
+    std::unique_ptr<platform::FrameBackend> page_;
     std::unique_ptr<platform::LogicOnlyFrameBackend> logicOnly_;
     platform::FrameComposer* composer_ = nullptr;
     // After the presentation, whose frame the ads are drawn over.

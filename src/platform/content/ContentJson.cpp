@@ -123,7 +123,11 @@ std::optional<json> ReadJsonFile(const std::filesystem::path& path, std::string_
         Log::ErrorF("Cannot read {}: {}", displayName, std::strerror(errno));
         return std::nullopt;
     }
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+    return ParseJsonText(bytes.str(), displayName);  // the web build's libc++ has no view()
+#else
     return ParseJsonText(bytes.view(), displayName);
+#endif
 }
 
 std::string DescribeJsonType(const json& value) {

@@ -37,8 +37,9 @@ struct RowKernels {
 };
 
 enum class VectorUnits {
-    Baseline,  // what every x86-64 machine has (SSE2)
+    Baseline,  // what every x86-64 machine has (SSE2); in the web build, no vectors at all
     Avx2,
+    Simd128,  // WebAssembly's 128-bit vectors (the web build only)
 };
 
 // The kernels in use: those for the best vector units of this machine unless UseVectorUnits

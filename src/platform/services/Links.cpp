@@ -94,7 +94,11 @@ bool Links::Open(std::string_view link) {
     }
     Log::InfoF("Opening link {}", PrintableForLog(link));
     std::string owned(link);
-    if (handler_ == Handler::Desktop && !Launch(owned)) {
+    if (opener_) {
+        if (!opener_(owned)) {
+            return false;
+        }
+    } else if (handler_ == Handler::Desktop && !Launch(owned)) {
         return false;
     }
     opened_.push_back(std::move(owned));

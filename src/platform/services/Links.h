@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,11 @@ public:
     Links(const Links&) = delete;
     Links& operator=(const Links&) = delete;
 
+    // A platform that opens links itself (the web page, in a new tab) instead of through the
+    // desktop's handler: it is handed every allowed link and answers whether it opened it.
+    using Opener = std::function<bool(const std::string& link)>;
+    void SetOpener(Opener opener) { opener_ = std::move(opener); }
+
     // Opens `link`; false when it was refused or its handler could not be started.
     bool Open(std::string_view link);
 
@@ -71,6 +77,7 @@ private:
 
     Handler handler_;
     std::string handlerProgram_;
+    Opener opener_;
     std::vector<std::string> opened_;
     std::shared_ptr<Running> running_ = std::make_shared<Running>();
 };

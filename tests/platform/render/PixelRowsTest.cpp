@@ -76,6 +76,15 @@ uint32_t PremultipliedFormula(int tinting, uint32_t d, uint32_t s, const QuadTin
     }
 }
 
+#if defined(__wasm__)
+// The web build checks its SIMD128 loops against the portable ones, and draws with them.
+TEST(PixelRows, TheWebBuildHasTheSimd128Loops) {
+    const std::vector<VectorUnits> units = pixel::AvailableVectorUnits();
+    EXPECT_EQ(units, (std::vector<VectorUnits>{VectorUnits::Baseline, VectorUnits::Simd128}));
+    EXPECT_EQ(pixel::VectorUnitsInUse(), VectorUnits::Simd128);
+}
+#endif
+
 TEST(PixelRows, EveryVectorUnitGivesThePerPixelFormulas) {
     VectorUnitsGuard guard;
     std::mt19937 random(7);
