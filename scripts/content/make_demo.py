@@ -94,11 +94,13 @@ ZOOM_CENTRE = round(1 - 2 * SCREEN_TOP_KEPT / REFERENCE[1], 3)
 
 # Tabs that zoom on the face (portrait zoom) and the camera framing of some tabs:
 # (position y, orthographic size) as the player sees them. Tabs without one use the scene's
-# own framing. The hair tab shows the longest hair of both dolls whole.
+# own framing. The hair tab shows the longest hair of both dolls whole; the hands' tab the doll
+# from her head, below the top bar, to below the lowest thing in her hand; the pets' tab the
+# legs and the pet beside them, clear of the columns of buttons at the sides.
 FACE_TABS = {"Hair", "Brows", "Eyes", "Smiles"}
 FRAMINGS = {"Hair": framing_between(DOLL_TOP, LONG_HAIR_BOTTOM), "Brows": (4.4, 2.8),
             "Eyes": (4.4, 2.8), "Smiles": (4.3, 2.8), "Shoes": (-5.2, 4.0),
-            "Pets": (-4.6, 4.6), "Hands": (0.0, 6.5)}
+            "Pets": framing_between(0.8, DOLL_BOTTOM), "Hands": framing_between(DOLL_TOP, -2.7)}
 
 
 def camera_marker(tab):
