@@ -14,6 +14,7 @@
 #include "app/GameHost.h"
 #include "looks/LookBook.h"
 #include "looks/Looks.h"
+#include "platform/render/FrameComposer.h"
 
 namespace {
 
@@ -149,9 +150,12 @@ void BM_UndoStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A whole frame of the demo's dress-up screen drawn headless on one thread, in which a saved
-// look's picture is taken (a doll copy dressed, drawn into its texture and destroyed).
+// A frame of the demo's dress-up screen drawn headless on one thread, in which a saved look's
+// picture is taken (a doll copy dressed, drawn into its texture and destroyed); with the
+// argument 1 the whole screen is drawn again too (the worst such frame), else only what
+// changed.
 void BM_FrameWithALookPicture(benchmark::State& state) {
+    const bool wholeScreen = state.range(0) != 0;
     testsupport::TempFolder data("looks-bench");
     app::HostOptions options;
     options.contentDir = std::filesystem::path(DRESSUP_SOURCE_DIR) / "content";
@@ -178,6 +182,9 @@ void BM_FrameWithALookPicture(benchmark::State& state) {
         while (looks.PicturesWaiting() > 1) {
             host->World().Step();
         }
+        if (wholeScreen) {
+            host->Composer()->Renderer().RedrawWholeNextFrame();
+        }
         state.ResumeTiming();
         host->World().Step();
     }
@@ -187,6 +194,8 @@ void BM_FrameWithALookPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithALookPicture)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -40,7 +40,9 @@ app::HostOptions WindowOptions(const fs::path& data) {
     return options;
 }
 
-void BM_WindowStillFrame(benchmark::State& state) {
+// Opens the demo in a window on `scene`, plays `setup` (an automation script), then steps the
+// measured frames.
+void MeasureWindowFrames(benchmark::State& state, const char* scene, const char* setup) {
     Log::SetStderrEnabled(false);
     std::string pattern = (fs::temp_directory_path() / "window-bench-XXXXXX").string();
     const fs::path data = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
@@ -51,18 +53,14 @@ void BM_WindowStillFrame(benchmark::State& state) {
             return;
         }
         platform::World& world = host->World();
-        if (!world.LoadSceneNow("GameDressUp")) {
+        if (!world.LoadSceneNow(scene)) {
             state.SkipWithError("the scene did not load");
             return;
         }
         {
-            app::AutomationRunner pick(
-                app::ParseAutomationScript(
-                    "wait-frames 2\npress DollCard1\nwait-seconds 1.5\npress BtnItemGroup4\n"
-                    "wait-seconds 2\n",
-                    "bench"),
-                app::AutomationTarget{world, host->Script(), {}});
-            while (pick.Advance() == app::AutomationRunner::Status::Running) {
+            app::AutomationRunner run(app::ParseAutomationScript(setup, "bench"),
+                                      app::AutomationTarget{world, host->Script(), {}});
+            while (run.Advance() == app::AutomationRunner::Status::Running) {
                 world.Step();
             }
         }
@@ -75,6 +73,12 @@ void BM_WindowStillFrame(benchmark::State& state) {
     std::error_code ignored;
     fs::remove_all(data, ignored);
 }
+
+void BM_WindowStillFrame(benchmark::State& state) {
+    MeasureWindowFrames(state, "GameDressUp",
+                        "wait-frames 2\npress DollCard1\nwait-seconds 1.5\npress BtnItemGroup4\n"
+                        "wait-seconds 2\n");
+}
 BENCHMARK(BM_WindowStillFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120)
@@ -86,31 +90,7 @@ BENCHMARK(BM_WindowStillFrame)
 // The loading screen in a window: the bar fills, the flower turns and the rain falls in every
 // frame. Each repetition starts the screen afresh, so that its six seconds are never over.
 void BM_WindowLoadingFrame(benchmark::State& state) {
-    Log::SetStderrEnabled(false);
-    std::string pattern = (fs::temp_directory_path() / "window-bench-XXXXXX").string();
-    const fs::path data = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    {
-        std::unique_ptr<app::GameHost> host = app::GameHost::Create(WindowOptions(data));
-        if (!host) {
-            state.SkipWithError("no display to open a window on");
-            return;
-        }
-        platform::World& world = host->World();
-        if (!world.LoadSceneNow("Loading")) {
-            state.SkipWithError("the scene did not load");
-            return;
-        }
-        for (int i = 0; i < 30; ++i) {
-            world.Step();
-        }
-        for (auto _ : state) {
-            world.Step();
-        }
-        const DrawStats stats = host->Composer()->Renderer().GetDrawStats();
-        state.counters["lastFramePixels"] = double(stats.lastFramePixels);
-    }
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
+    MeasureWindowFrames(state, "Loading", "wait-frames 30\n");
 }
 BENCHMARK(BM_WindowLoadingFrame)
     ->Unit(benchmark::kMillisecond)

@@ -158,8 +158,16 @@ void AdNetworkOverlay::DrawOverlay(OverlayDrawList& draw, int screenWidth, int s
         const Rect r = BannerRect(screen, banner, network_.DeviceScale());
         draw.FillRect(r, kBannerColour);
         const float badge = std::min(r.height * 0.5f, 56.0f * s);
-        draw.FillRect(Rect{r.x + 8.0f * s, r.y + 8.0f * s, badge * 1.4f, badge}, kBannerAccent);
-        draw.Label(Rect{r.x + 8.0f * s, r.y + 8.0f * s, badge * 1.4f, badge}, Text("AdBadge", "Ad"),
+        // As wide as its word needs ("Ad", "Anzeige"): a letter of the badge's text is about
+        // 0.4 of the badge's height wide.
+        const std::string word = Text("AdBadge", "Ad");
+        const float letters = float(std::count_if(word.begin(), word.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 lead bytes
+        }));
+        const Rect badgeRect{r.x + 8.0f * s, r.y + 8.0f * s,
+                             badge * std::max(1.4f, 0.4f * letters + 0.6f), badge};
+        draw.FillRect(badgeRect, kBannerAccent);
+        draw.Label(badgeRect, word,
                    Style(int(badge * 0.6f), TextAnchor::MiddleCenter, kBannerColour));
         draw.Label(r, Text("AdBanner", "Advertisement"),
                    Style(int(r.height * 0.36f), TextAnchor::MiddleCenter));

@@ -113,13 +113,17 @@ std::string Localization::TextOrOwn(const World& world, std::string_view term,
     return text != nullptr ? *text : std::string(fallback);
 }
 
-std::string Localization::FillIn(std::string text, std::string_view name, std::string_view value) {
-    const std::string place = "{" + std::string(name) + "}";
-    for (size_t at = text.find(place); at != std::string::npos;
-         at = text.find(place, at + value.size())) {
-        text.replace(at, place.size(), value);
+std::string Localization::FillIn(const std::string& text, std::string_view name,
+                                 std::string_view value) {
+    std::string place(1, '{');
+    place.append(name).push_back('}');
+    std::string filled;
+    size_t from = 0;
+    for (size_t at = text.find(place); at != std::string::npos; at = text.find(place, from)) {
+        filled.append(text, from, at - from).append(value);
+        from = at + place.size();
     }
-    return text;
+    return filled.append(text, from, std::string::npos);
 }
 
 void Localization::ReportMissing(std::string_view term) const {

@@ -53,7 +53,8 @@ public:
                                  std::string_view fallback);
     // `text` with every "{name}" replaced by `value` (a translation's place for a name, a
     // number: "Close in {seconds}").
-    static std::string FillIn(std::string text, std::string_view name, std::string_view value);
+    static std::string FillIn(const std::string& text, std::string_view name,
+                              std::string_view value);
 
     // The language of the environment, as a two-letter code; empty when it names none.
     static std::string LanguageFromEnvironment();
