@@ -38,6 +38,8 @@
         errors: [],
         started: performance.now(),
         firstFrameAt: 0,
+        frames: 0,
+        frameTime: 0,
         sceneShownAt: {},
         framesWatched: 0,
         box: {x: 0, y: 0, width: 0, height: 0, screenWidth: 0, screenHeight: 0},
@@ -351,7 +353,11 @@
         scheduled = false;
         if (!running || document.hidden) return;  // a hidden page runs no frames
         var before = page.framesPresented;
-        if (!Module._dressup_web_frame()) {
+        var start = performance.now();
+        var more = Module._dressup_web_frame();
+        page.frameTime += performance.now() - start;
+        page.frames++;
+        if (!more) {
             running = false;
             return;
         }
@@ -359,8 +365,9 @@
             page.firstFrameAt = performance.now();
             loading.style.display = 'none';
         }
-        // When each scene first showed (for measuring), over the first minutes of the page.
-        if (page.framesPresented > before && page.framesWatched < 20000) {
+        // When each scene first showed (for measuring), until the dress-up scene has.
+        if (page.framesPresented > before && !('GameDressUp' in page.sceneShownAt) &&
+            page.framesWatched < 3000) {
             page.framesWatched++;
             var scene = UTF8ToString(Module._dressup_web_scene());
             if (!(scene in page.sceneShownAt)) page.sceneShownAt[scene] = performance.now();

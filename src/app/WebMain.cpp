@@ -60,7 +60,7 @@ void Finish(int code) {
         code = 1;
     }
     r.page->PresentWhole();  // the last frame, whole, for whoever compares it
-    r.data->Check();
+    r.data->Check(true);
     dressup_web_finished(code);
 }
 
@@ -209,6 +209,9 @@ EMSCRIPTEN_KEEPALIVE void dressup_web_hidden() {
         platform::SettingsStore& settings = app::run->host->Settings();
         if (settings.IsDirty()) {
             settings.Flush();
+        }
+        if (app::run->data) {
+            app::run->data->Check(true);
         }
         dressup_web_sync_data();
     }

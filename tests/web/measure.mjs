@@ -67,14 +67,15 @@ async function webFrame(browser, address, site, setUp, threads) {
 }
 
 function nativeFrames(root) {
-    const bench = path.join(root, 'build', 'release', 'bench', 'demo_screen_bench');
+    const bench = process.env.DRESSUP_NATIVE_BENCH ||
+        path.join(root, 'build', 'release', 'bench', 'demo_screen_bench');
     if (!fs.existsSync(bench)) return null;
     const out = execFileSync(bench, ['--benchmark_filter=BM_DemoScreenFrame/case:[01]/threads:1',
                                      '--benchmark_repetitions=3', '--benchmark_format=json'],
                              {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
     const result = {};
     for (const b of JSON.parse(out.replace(/\bNaN\b/g, "null")).benchmarks) {
-        if (b.aggregate_name === 'median') result[b.run_name] = b.real_time;
+        if (b.aggregate_name === 'median') result[b.run_name.replace(/\/repeats:\d+$/, '')] = b.real_time;
     }
     return result;
 }
@@ -98,14 +99,18 @@ async function stillScreenCpu(browser, address) {
     };
     const before = await metric();
     const presented = await page.evaluate(() => [dressupPage.framesPresented,
-                                                 dressupPage.pixelsCopied]);
+                                                 dressupPage.pixelsCopied, dressupPage.frames,
+                                                 dressupPage.frameTime]);
     await page.waitForTimeout(10000);
     const after = await metric();
     const presentedAfter = await page.evaluate(() => [dressupPage.framesPresented,
-                                                      dressupPage.pixelsCopied]);
+                                                      dressupPage.pixelsCopied, dressupPage.frames,
+                                                      dressupPage.frameTime]);
     await context.close();
+    const frames = presentedAfter[2] - presented[2];
     return {share: (after.task - before.task) / (after.time - before.time),
-            pixels: presentedAfter[1] - presented[1], copies: presentedAfter[0] - presented[0]};
+            pixels: presentedAfter[1] - presented[1], copies: presentedAfter[0] - presented[0],
+            frames, gameMs: (presentedAfter[3] - presented[3]) / Math.max(1, frames)};
 }
 
 export async function measureSite(browser, address, site) {
@@ -137,5 +142,6 @@ export async function measureSite(browser, address, site) {
     fs.rmSync(path.join(site, 'measure.script'), {force: true});
     const still = await stillScreenCpu(browser, address);
     console.log(`still screen: main thread busy ${(100 * still.share).toFixed(2)}% of a core; ` +
-                `${still.pixels} pixels copied to the canvas in 10 s (${still.copies} copies)`);
+                `${still.pixels} pixels copied to the canvas in 10 s (${still.copies} copies); ` +
+                `${still.frames} frames, the game's part ${(1000 * still.gameMs).toFixed(0)} us each`);
 }

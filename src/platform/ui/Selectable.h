@@ -42,6 +42,8 @@ public:
     bool IsPressed() const { return pointerDown_ && pointerInside_; }
     bool IsHighlighted() const { return pointerInside_; }
     SelectionState CurrentState() const;
+    // The state targetGraphic shows now (Normal while the widget is switched off).
+    SelectionState ShownState() const { return shownState_; }
     // The colour of the current state (whatever the transition).
     Color CurrentTint() const;
 

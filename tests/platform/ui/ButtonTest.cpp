@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "platform/base/Log.h"
 #include "platform/ui/ScrollRect.h"
@@ -143,6 +145,83 @@ TEST_F(ButtonTest, TheTintShowsPressedAndDisabled) {
     Step();
     button->interactable = false;
     EXPECT_EQ(button->CurrentTint(), button->disabledColor);
+}
+
+// What the button's graphic shows, frame by frame, for each transition: the tint over the
+// image's own colour, or the state's sprite instead of the image's own.
+TEST_F(ButtonTest, TheGraphicShowsTheStateByTintOrSprite) {
+    Image& image = *FindComponent<Image>(*buttonObject);
+    Sprite& own = world.CreateAsset<Sprite>("own");
+    Sprite& lit = world.CreateAsset<Sprite>("lit");
+    Sprite& down = world.CreateAsset<Sprite>("down");
+    Sprite& off = world.CreateAsset<Sprite>("off");
+    image.sprite = Ref<Sprite>(&own);
+    image.color = {1.0f, 0.5f, 0.5f, 1.0f};
+    button->targetGraphic = Ref<Graphic>(&image);
+    button->highlightedSprite = Ref<Sprite>(&lit);
+    button->pressedSprite = Ref<Sprite>(&down);
+    button->disabledSprite = Ref<Sprite>(&off);
+    const Color pressed = button->pressedColor;
+    const Color disabled = button->disabledColor;
+    const Color none = Color::White();
+    struct Frame {
+        const char* what;
+        std::function<void()> act;
+        SelectionState state;
+        Color tint;           // with ColorTint
+        const Sprite* shown;  // with SpriteSwap
+    };
+    for (Transition transition : {Transition::ColorTint, Transition::SpriteSwap}) {
+        SCOPED_TRACE(int(transition));
+        button->transition = transition;
+        button->interactable = true;
+        button->SetEnabled(true);
+        const Frame frames[] = {
+            {"pressed",
+             [&] {
+                 script.TouchDown(0, {150, 150});
+             },
+             SelectionState::Pressed, pressed, &down},
+            {"moved off",
+             [&] {
+                 script.TouchMove(0, {150, 400});
+             },
+             SelectionState::Normal, none, &own},
+            {"back on",
+             [&] {
+                 script.TouchMove(0, {150, 150});
+             },
+             SelectionState::Pressed, pressed, &down},
+            {"lifted",
+             [&] {
+                 script.TouchUp(0, {150, 150});
+             },
+             SelectionState::Normal, none, &own},
+            {"the mouse over it",
+             [&] {
+                 script.MouseMove({160, 160});
+             },
+             SelectionState::Highlighted, button->highlightedColor, &lit},
+            {"made not interactable by code", [&] { button->interactable = false; },
+             SelectionState::Disabled, disabled, &off},
+            {"switched off", [&] { button->SetEnabled(false); }, SelectionState::Normal, none,
+             &own},
+        };
+        for (const Frame& step : frames) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            Step();
+            EXPECT_EQ(button->ShownState(), step.state);
+            const bool tints = transition == Transition::ColorTint;
+            EXPECT_EQ(image.stateTint, tints ? step.tint : none);
+            EXPECT_EQ(image.DrawnSprite(), tints ? &own : step.shown);
+            // The image's own settings are never touched.
+            EXPECT_EQ(image.color, (Color{1.0f, 0.5f, 0.5f, 1.0f}));
+            EXPECT_EQ(image.sprite.Get(), &own);
+        }
+        script.MouseMove({900, 900});
+        Step();
+    }
 }
 
 TEST_F(ButtonTest, PressByCodeHonoursInteractable) {

@@ -30,12 +30,18 @@ std::map<std::string, WebDataFolder::Seen> WebDataFolder::Look() const {
     return files;
 }
 
-void WebDataFolder::Check() {
-    std::map<std::string, Seen> now = Look();
-    if (now == seen_) {
+void WebDataFolder::Check(bool now) {
+    // A look lists the folder through the page's file system; six times a second keeps a save
+    // in the browser's storage within a sixth of a second of its writing, at little cost.
+    if (!now && --framesToLook_ > 0) {
         return;
     }
-    for (const auto& [name, seen] : now) {
+    framesToLook_ = 10;
+    std::map<std::string, Seen> files = Look();
+    if (files == seen_) {
+        return;
+    }
+    for (const auto& [name, seen] : files) {
         const auto before = seen_.find(name);
         const bool written = before == seen_.end() || !(before->second == seen);
         const std::filesystem::path path = folder_ / name;
@@ -48,7 +54,7 @@ void WebDataFolder::Check() {
             }
         }
     }
-    seen_ = std::move(now);
+    seen_ = std::move(files);
     dressup_web_sync_data();
 }
 

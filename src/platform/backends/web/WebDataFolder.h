@@ -16,8 +16,9 @@ class WebDataFolder {
 public:
     explicit WebDataFolder(std::filesystem::path folder);
 
-    // Once a frame: stores what changed, offers the pictures written since the last look.
-    void Check();
+    // Once a frame: every few frames, stores what changed and offers the pictures written since
+    // the last look. `now` makes it look at once (the page is going away).
+    void Check(bool now = false);
 
 private:
     struct Seen {
@@ -29,6 +30,7 @@ private:
 
     std::filesystem::path folder_;
     std::map<std::string, Seen> seen_;
+    int framesToLook_ = 0;
 };
 
 }  // namespace platform
