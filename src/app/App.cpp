@@ -93,14 +93,8 @@ int RunApp(const AppOptions& options) {
         return CheckContent(*options.checkContentDir, std::cout);
     }
     std::optional<AutomationScript> script;
-    if (options.scriptFile) {
-        script = LoadAutomationScript(*options.scriptFile);
-        if (!script->IsValid()) {
-            for (const std::string& error : script->errors) {
-                platform::Log::Error(error);
-            }
-            return 1;
-        }
+    if (!LoadScriptOfRun(options.scriptFile, script)) {
+        return 1;
     }
     HostOptions hostOptions;
     hostOptions.contentDir = options.contentDir;

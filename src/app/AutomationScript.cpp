@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/base/Log.h"
 #include "platform/services/ServicesScripting.h"
 
 namespace app {
@@ -423,6 +424,18 @@ AutomationScript LoadAutomationScript(const std::filesystem::path& file) {
         return script;
     }
     return ParseAutomationScript(text.str(), file.string());
+}
+
+bool LoadScriptOfRun(const std::optional<std::filesystem::path>& file,
+                     std::optional<AutomationScript>& script) {
+    if (!file) {
+        return true;
+    }
+    script = LoadAutomationScript(*file);
+    for (const std::string& error : script->errors) {
+        platform::Log::Error(error);
+    }
+    return script->IsValid();
 }
 
 }  // namespace app

@@ -84,5 +84,9 @@ struct AutomationScript {
 AutomationScript ParseAutomationScript(std::string_view text, std::string fileName);
 // Reads and parses a script file; a file that cannot be read is one error.
 AutomationScript LoadAutomationScript(const std::filesystem::path& file);
+// Reads the script a run was given, if any, and logs each error of a bad one. False when the
+// script has errors (the run then ends with 1); `script` stays empty when no file is given.
+bool LoadScriptOfRun(const std::optional<std::filesystem::path>& file,
+                     std::optional<AutomationScript>& script);
 
 }  // namespace app

@@ -124,14 +124,8 @@ int Start(int argc, char** argv) {
     }
     const AppOptions& options = r.options;
     std::optional<AutomationScript> script;
-    if (options.scriptFile) {
-        script = LoadAutomationScript(*options.scriptFile);
-        if (!script->IsValid()) {
-            for (const std::string& error : script->errors) {
-                platform::Log::Error(error);
-            }
-            return 1;
-        }
+    if (!LoadScriptOfRun(options.scriptFile, script)) {
+        return 1;
     }
     // A scripted run steps fixed frames on the script's screen, as a headless run does, so
     // that both give the same pixels; otherwise the page's clock and box decide.
