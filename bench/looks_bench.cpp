@@ -83,21 +83,31 @@ BENCHMARK(BM_PutOnSaved15ItemLook)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The demo's dress-up screen with its first doll picked, its looks kept in `data`; null when the
+// demo does not load.
+std::unique_ptr<app::GameHost> DemoWithADoll(app::HostOptions options,
+                                             const std::filesystem::path& data) {
+    options.contentDir = std::filesystem::path(DRESSUP_SOURCE_DIR) / "content";
+    options.dataDir = data;
+    auto host = app::GameHost::Create(options);
+    if (!host || !host->Content().LoadScene("GameDressUp")) {
+        return nullptr;
+    }
+    host->World().Step();
+    game::GameDressUp::instance.Get()->StartGameWithDoll(
+        host->Content().LoadTemplate("Dolls/doll_01"));
+    return host;
+}
+
 // The same on the demo's wardrobe: two saved looks thrown by the dice (every tab that can be
 // worn at once), put on in turn; the counter says how many items each look has.
 void BM_PutOnSavedLookOfTheDemo(benchmark::State& state) {
     testsupport::TempFolder data("looks-bench");
-    app::HostOptions options;
-    options.contentDir = std::filesystem::path(DRESSUP_SOURCE_DIR) / "content";
-    options.dataDir = data.Path();
-    auto host = app::GameHost::Create(options);
-    if (!host || !host->Content().LoadScene("GameDressUp")) {
+    auto host = DemoWithADoll({}, data.Path());
+    if (!host) {
         state.SkipWithError("the demo did not load");
         return;
     }
-    host->World().Step();
-    game::GameDressUp& screen = *game::GameDressUp::instance.Get();
-    screen.StartGameWithDoll(host->Content().LoadTemplate("Dolls/doll_01"));
     game::Looks& looks = *game::Looks::instance.Get();
     host->Looks().SetRandomSeed(3);
     looks.Randomise();
@@ -113,7 +123,8 @@ void BM_PutOnSavedLookOfTheDemo(benchmark::State& state) {
         host->World().Step();
         state.ResumeTiming();
     }
-    state.counters["items"] = double(screen.doll->GetWornItems().size());
+    state.counters["items"] =
+        double(game::GameDressUp::instance.Get()->doll->GetWornItems().size());
 }
 BENCHMARK(BM_PutOnSavedLookOfTheDemo)
     ->Unit(benchmark::kMicrosecond)
@@ -158,18 +169,13 @@ void BM_FrameWithALookPicture(benchmark::State& state) {
     const bool wholeScreen = state.range(0) != 0;
     testsupport::TempFolder data("looks-bench");
     app::HostOptions options;
-    options.contentDir = std::filesystem::path(DRESSUP_SOURCE_DIR) / "content";
-    options.dataDir = data.Path();
     options.presentation = app::HostOptions::Presentation::Headless;
     options.renderThreads = 1;
-    auto host = app::GameHost::Create(options);
-    if (!host || !host->Content().LoadScene("GameDressUp")) {
+    auto host = DemoWithADoll(options, data.Path());
+    if (!host) {
         state.SkipWithError("the demo did not load");
         return;
     }
-    host->World().Step();
-    game::GameDressUp& screen = *game::GameDressUp::instance.Get();
-    screen.StartGameWithDoll(host->Content().LoadTemplate("Dolls/doll_01"));
     game::Looks& looks = *game::Looks::instance.Get();
     looks.OpenLooks();
     looks.SaveLook();

@@ -44,6 +44,9 @@ dump $OUT/dressing.json
 quit
 )script";
 
+// The colour the interstitial shows at the bottom of the screen, where the game shows another.
+const std::array<int, 3> kInterstitialColour{20, 51, 92};
+
 TEST(AdsScenario, TheBannerStaysOnTopAndTheHiddenPanelShowsTheAdState) {
     TempFolder out;
     ASSERT_EQ(PlayOnAndroid(kFirstGame, out.Path(), out.Path() / "data"), 0)
@@ -98,9 +101,9 @@ quit
     ASSERT_EQ(PlayOnAndroid(second, out.Path(), data, {"--ad", "viewer=player"}), 0)
         << ReadText(out.Path() / "run.log");
     platform::DecodedImage shown = ReadPng(out.Path() / "interstitial.png");
-    EXPECT_EQ(Pixel(shown, 540, 1900), (std::array<int, 3>{20, 51, 92})) << "covered";
+    EXPECT_EQ(Pixel(shown, 540, 1900), kInterstitialColour) << "covered";
     platform::DecodedImage closed = ReadPng(out.Path() / "closed.png");
-    EXPECT_NE(Pixel(closed, 540, 1900), (std::array<int, 3>{20, 51, 92}));
+    EXPECT_NE(Pixel(closed, 540, 1900), kInterstitialColour);
 }
 
 TEST(AdsScenario, BackDuringAnInterstitialDoesNothingUntilItsCloseButtonIsUpAndThenClosesIt) {
@@ -128,9 +131,9 @@ quit
     ASSERT_EQ(PlayOnAndroid(second, out.Path(), data, {"--ad", "viewer=player"}), 0)
         << ReadText(out.Path() / "run.log");
     platform::DecodedImage up = ReadPng(out.Path() / "still-up.png");
-    EXPECT_EQ(Pixel(up, 540, 1900), (std::array<int, 3>{20, 51, 92})) << "still covered";
+    EXPECT_EQ(Pixel(up, 540, 1900), kInterstitialColour) << "still covered";
     platform::DecodedImage closed = ReadPng(out.Path() / "closed.png");
-    EXPECT_NE(Pixel(closed, 540, 1900), (std::array<int, 3>{20, 51, 92}));
+    EXPECT_NE(Pixel(closed, 540, 1900), kInterstitialColour);
 }
 
 TEST(AdsScenario, TheSameScriptOnAnEmptyDataFolderRepeatsFrameForFrame) {
